@@ -24,3 +24,12 @@ if(XVFB_RUN AND XDOTOOL AND OPENBOX AND IM_COMPARE AND TARGET zk3)
   set_tests_properties(game.e2e.MatchStartsFliesAndClosing PROPERTIES
     ENVIRONMENT "ALSOFT_DRIVERS=null;ASAN_OPTIONS=detect_leaks=0" TIMEOUT 120)
 endif()
+
+# A dozen recorded matches (both arenas, every weapon, finishers, bullet time, water, turrets,
+# the wheel) replay to the same trace and the same last frame, byte for byte.
+if(TARGET zk3-sim)
+  add_test(NAME game.traces.RecordedMatchesReplayIdentically
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/game/traces/check.sh ${ZK3_PROGRAM_DIR})
+  set_tests_properties(game.traces.RecordedMatchesReplayIdentically PROPERTIES
+    ENVIRONMENT "${ZK3_TEST_ENV}" TIMEOUT 300)
+endif()

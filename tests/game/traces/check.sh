@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Replays every scenario of this folder through zk3-sim and compares the trace and the last
+# frame with the recorded checksums, byte for byte. A change that must not alter the game shows
+# here first. Usage: check.sh PROGRAM_DIR [OUTDIR]   (OUTDIR keeps the outputs for a look)
+# After a deliberate change of behaviour, record anew with: check.sh PROGRAM_DIR OUTDIR --record
+set -euo pipefail
+bin=$1
+here=$(cd "$(dirname "$0")" && pwd)
+out=${2:-$(mktemp -d)}
+mkdir -p "$out"
+work=$(mktemp -d)
+trap 'rm -rf "$work"; [ -n "${2:-}" ] || rm -rf "$out"' EXIT
+cp "$bin"/*.zki "$bin"/*.zks "$bin"/*.env "$work"/
+for settings in "$here"/*.settings.ini; do
+  name=$(basename "$settings" .settings.ini)
+  cp "$settings" "$work/zarkul.ini"
+  # shellcheck disable=SC2046
+  (cd "$work" && "$bin/zk3-sim" --settings zarkul.ini --script "$here/$name.script" \
+      $(cat "$here/$name.args") --trace "$out/$name.csv" --frame "$out/$name.png") ||
+    { echo "$name: zk3-sim failed" >&2; exit 1; }
+done
+if [ "${3:-}" = "--record" ]; then
+  (cd "$out" && sha256sum -- *.csv *.png) > "$here/expected.sha256"
+  echo "recorded $(wc -l < "$here/expected.sha256") checksums"
+  exit 0
+fi
+(cd "$out" && sha256sum --quiet -c "$here/expected.sha256")
