@@ -1,8 +1,8 @@
 // One frame of a busy match: advance, purge and render of a 1920 x 1080 world, against a plain
 // QPainter that draws every sprite through its own transform. Prints the median frame times and
 // their ratio at the end.
-#include "spriteengine.h"
-#include "units.h"
+#include "platform/core/spriteengine.h"
+#include "platform/core/units.h"
 
 #include <QGuiApplication>
 #include <QPainter>

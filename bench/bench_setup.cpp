@@ -1,6 +1,6 @@
 // Match setup's five bullet-time pictures of a 1920 x 1080 background: the table-driven blend
 // against the plain per-pixel loop, measured in the same run.
-#include "blend.h"
+#include "game/rules/blend.h"
 
 #include <QImage>
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
-#include "envfile.h"
+#include "environment/envfile.h"
 
-#include "ini.h"
+#include "platform/core/ini.h"
 
 namespace envkey {
 

@@ -1,7 +1,7 @@
-#include "envfile.h"
-#include "error.h"
-#include "ini.h"
-#include "testfiles.h"
+#include "environment/envfile.h"
+#include "platform/core/error.h"
+#include "platform/core/ini.h"
+#include "tests/support/testfiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>

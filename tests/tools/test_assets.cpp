@@ -1,10 +1,10 @@
 // The default collections and arena in the program folder, read the way the game reads them.
-#include "collection.h"
-#include "envfile.h"
-#include "error.h"
-#include "images.h"
-#include "ini.h"
-#include "sound.h"
+#include "environment/envfile.h"
+#include "platform/core/collection.h"
+#include "platform/core/error.h"
+#include "platform/core/images.h"
+#include "platform/core/ini.h"
+#include "platform/core/sound.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "storedzip.h"
-#include "testfiles.h"
+#include "tests/support/storedzip.h"
+#include "tests/support/testfiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "arena.h"
+#include "tools/assetgen/arena.h"
 
 #include <QRect>
 #include <QSize>

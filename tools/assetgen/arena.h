@@ -1,6 +1,6 @@
 #pragma once
 
-#include "envfile.h"
+#include "environment/envfile.h"
 
 #include <vector>
 

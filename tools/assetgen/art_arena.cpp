@@ -1,8 +1,8 @@
-#include "art_arena.h"
+#include "tools/assetgen/art_arena.h"
 
-#include "art_objects.h"
+#include "tools/assetgen/art_objects.h"
 
-#include "paint.h"
+#include "tools/assetgen/paint.h"
 
 #include <QLinearGradient>
 #include <QtMath>

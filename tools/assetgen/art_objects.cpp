@@ -1,6 +1,6 @@
-#include "art_objects.h"
+#include "tools/assetgen/art_objects.h"
 
-#include "paint.h"
+#include "tools/assetgen/paint.h"
 
 #include <QLinearGradient>
 #include <QtMath>

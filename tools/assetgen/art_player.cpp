@@ -1,4 +1,4 @@
-#include "art_player.h"
+#include "tools/assetgen/art_player.h"
 
 #include <QLinearGradient>
 #include <QtMath>

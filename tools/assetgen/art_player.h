@@ -1,7 +1,7 @@
 #pragma once
 
-#include "collection.h"
-#include "paint.h"
+#include "platform/core/collection.h"
+#include "tools/assetgen/paint.h"
 
 #include <vector>
 

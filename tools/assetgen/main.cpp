@@ -1,11 +1,11 @@
 // Writes the default collections and arena into the program folder, so that a fresh build is
 // playable: blue.zki, green.zki, sound.zks, zem.zki, zem.zks, zem.env, and a second arena veza.env.
 // Every picture and sound is generated here; the output is the same, byte for byte, on every run.
-#include "arena.h"
-#include "art_arena.h"
-#include "art_player.h"
-#include "error.h"
-#include "sounds.h"
+#include "platform/core/error.h"
+#include "tools/assetgen/arena.h"
+#include "tools/assetgen/art_arena.h"
+#include "tools/assetgen/art_player.h"
+#include "tools/assetgen/sounds.h"
 
 #include <QDir>
 #include <QGuiApplication>

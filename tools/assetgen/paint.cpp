@@ -1,4 +1,4 @@
-#include "paint.h"
+#include "tools/assetgen/paint.h"
 
 #include <QFontDatabase>
 #include <QRadialGradient>

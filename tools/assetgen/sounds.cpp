@@ -1,6 +1,6 @@
-#include "sounds.h"
+#include "tools/assetgen/sounds.h"
 
-#include "synth.h"
+#include "tools/assetgen/synth.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "collection.h"
+#include "platform/core/collection.h"
 
 #include <vector>
 

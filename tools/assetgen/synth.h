@@ -1,6 +1,6 @@
 #pragma once
 
-#include "paint.h"
+#include "tools/assetgen/paint.h"
 
 #include <QByteArray>
 #include <functional>

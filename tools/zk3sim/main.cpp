@@ -1,16 +1,16 @@
 // zk3-sim: runs a match with no window from a script of ticks, with the game's own setup, loop
 // and sprites, and writes what happened as a CSV trace and pictures.
-#include "error.h"
-#include "gameloop.h"
-#include "gamestate.h"
-#include "ini.h"
-#include "matchsetup.h"
-#include "settingsfile.h"
-#include "simhost.h"
-#include "simscript.h"
-#include "tbod.h"
-#include "tplayer.h"
-#include "tstrela.h"
+#include "game/rules/gameloop.h"
+#include "game/rules/gamestate.h"
+#include "game/rules/matchsetup.h"
+#include "game/rules/settingsfile.h"
+#include "game/rules/sprites/tbod.h"
+#include "game/rules/sprites/tplayer.h"
+#include "game/rules/sprites/tstrela.h"
+#include "platform/core/error.h"
+#include "platform/core/ini.h"
+#include "tools/zk3sim/simhost.h"
+#include "tools/zk3sim/simscript.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "simhost.h"
+#include "tools/zk3sim/simhost.h"
 
-#include "gamestate.h"
-#include "units.h"
+#include "game/rules/gamestate.h"
+#include "platform/core/units.h"
 
 #include <QImage>
 

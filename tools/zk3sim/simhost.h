@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gameloop.h"
+#include "game/rules/gameloop.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "simscript.h"
+#include "tools/zk3sim/simscript.h"
 
-#include "error.h"
+#include "platform/core/error.h"
 
 #include <QFile>
 #include <QRegularExpression>

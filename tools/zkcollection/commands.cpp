@@ -1,7 +1,7 @@
-#include "commands.h"
+#include "tools/zkcollection/commands.h"
 
-#include "collection.h"
-#include "error.h"
+#include "platform/core/collection.h"
+#include "platform/core/error.h"
 
 #include <QDir>
 #include <QFileInfo>

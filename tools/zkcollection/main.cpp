@@ -1,7 +1,7 @@
 // zkcollection: makes, lists, unpacks and shows collection files (.zki pictures, .zks sounds).
-#include "commands.h"
-#include "error.h"
-#include "sheet.h"
+#include "platform/core/error.h"
+#include "tools/zkcollection/commands.h"
+#include "tools/zkcollection/sheet.h"
 
 #include <QGuiApplication>
 #include <QStringList>

@@ -1,8 +1,8 @@
-#include "sheet.h"
+#include "tools/zkcollection/sheet.h"
 
-#include "collection.h"
-#include "error.h"
-#include "images.h"
+#include "platform/core/collection.h"
+#include "platform/core/error.h"
+#include "platform/core/images.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -1,0 +1,25 @@
+#include "game/rules/sprites/tgun.h"
+
+#include "game/rules/damage.h"
+#include "game/rules/sprites/tplayer.h"
+#include "platform/core/units.h"
+
+Tgun::Tgun(TSpriteEngine &engine) : Tstrela(engine) {}
+
+void Tgun::onHit(TSprite &other)
+{
+    auto *player = dynamic_cast<Tplayer *>(&other);
+    if (player && &other != owner())
+        hitPlayer(*player, 2);
+}
+
+void Tgun::onMove(int moveCount)
+{
+    collide();
+    thrustStep(angle, 0.7, moveCount, wet ? 40 : 15);
+    x += vx;
+    y += vy;
+    age += units::div(moveCount, 2);
+    if (age > 1000)
+        kill();
+}

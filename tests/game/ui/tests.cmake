@@ -1,0 +1,18 @@
+# End-to-end tests of the real zk3 under Xvfb: the settings window closed with "Zavrieť", and a
+# match with a window manager (maximising, closing).
+find_program(XVFB_RUN xvfb-run REQUIRED)
+find_program(XDOTOOL xdotool REQUIRED)
+find_program(OPENBOX openbox REQUIRED)
+find_program(IM_COMPARE compare REQUIRED)
+
+add_test(NAME game.ui.e2e.SettingsCloseWritesFirstRunValues
+  COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24 -dpi 96"
+    ${dir}/e2e_settings.sh ${ZK3_PROGRAM_DIR})
+set_tests_properties(game.ui.e2e.SettingsCloseWritesFirstRunValues PROPERTIES
+  ENVIRONMENT "ALSOFT_DRIVERS=null;ASAN_OPTIONS=detect_leaks=0" TIMEOUT 120)
+
+add_test(NAME game.ui.e2e.MatchStartsFliesAndClosing
+  COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24 -dpi 96"
+    ${dir}/e2e_match.sh ${ZK3_PROGRAM_DIR} ${CMAKE_BINARY_DIR}/e2e-match)
+set_tests_properties(game.ui.e2e.MatchStartsFliesAndClosing PROPERTIES
+  ENVIRONMENT "ALSOFT_DRIVERS=null;ASAN_OPTIONS=detect_leaks=0" TIMEOUT 120)
