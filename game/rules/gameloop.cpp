@@ -72,37 +72,89 @@ void drawCounters(GameState &gs, QPainter &canvas, int frameRate, int lagCount)
     gs.tickFailed = false;
 }
 
-int tick(GameState &gs, MatchHost &host, int lagCount)
+void wheelStep(GameState &gs, int step)
 {
-    lagCount = std::max(lagCount, 0);
-    int moveCount = -1;
+    if (step < 0)
+        ++gs.timeDivisor;
+    else if (step > 0 && gs.timeDivisor > 1)
+        --gs.timeDivisor;
+}
+
+StepResult step(GameState &gs, const TickInput &input)
+{
+    // The wheel turned between ticks, and nothing reads the divisor between ticks.
+    for (const std::int8_t s : input.wheel)
+        wheelStep(gs, s);
+    StepResult result;
     try {
         // Wraps rather than overflowing after 24 days of play.
-        gs.totalTime = int(unsigned(gs.totalTime) + unsigned(lagCount));
-        if (!host.readyToDraw())
-            return moveCount;
+        gs.totalTime = int(unsigned(gs.totalTime) + unsigned(std::max(input.lagCount, 0)));
+        if (!input.drawable)
+            return result;
         if (gs.matchOver) {
-            endMatch(gs, host);
-            return moveCount;
+            result.outcome = StepResult::Outcome::ending;
+            return result;
         }
-        gs.input.poll(gs.keyTable);
-        gs.input1.poll(gs.keyTable);
+        gs.input.set(input.keys[0]);
+        gs.input1.set(input.keys[1]);
         if (gs.bulletActive)
             bulletSchedule(gs);
-        moveCount = units::div(lagCount, std::max(gs.timeDivisor, 1));
-        gs.engine.advance(moveCount);
+        result.moveCount = units::div(std::max(input.lagCount, 0), std::max(gs.timeDivisor, 1));
+        gs.engine.advance(result.moveCount);
         gs.engine.purge();
-        gs.engine.render();
-        if (gs.fps) {
-            QPainter canvas(&gs.engine.surface());
-            drawCounters(gs, canvas, host.frameRate(), lagCount);
-        }
-        host.present();
-    } catch (...) {
+        result.outcome = StepResult::Outcome::moved;
+    } catch (const std::exception &e) {
         // A failing sprite ends only this tick; the counter panel reports it.
         gs.tickFailed = true;
+        result.outcome = StepResult::Outcome::failed;
+        result.error = gs.tickError = QString::fromUtf8(e.what());
+    } catch (...) {
+        gs.tickFailed = true;
+        result.outcome = StepResult::Outcome::failed;
+        result.error = gs.tickError = QStringLiteral("unknown error");
     }
-    return moveCount;
+    return result;
+}
+
+void renderFrame(GameState &gs, int frameRate, int lagCount)
+{
+    gs.engine.render();
+    if (gs.fps) {
+        QPainter canvas(&gs.engine.surface());
+        drawCounters(gs, canvas, frameRate, std::max(lagCount, 0));
+    }
+}
+
+StepResult tick(GameState &gs, MatchHost &host, const TickInput &input, bool draw)
+{
+    StepResult result = step(gs, input);
+    try {
+        if (result.outcome == StepResult::Outcome::ending) {
+            endMatch(gs, host);
+        } else if (result.outcome == StepResult::Outcome::moved && draw) {
+            renderFrame(gs, host.frameRate(), input.lagCount);
+            host.present();
+        }
+    } catch (const std::exception &e) {
+        gs.tickFailed = true;
+        result.outcome = StepResult::Outcome::failed;
+        result.error = gs.tickError = QString::fromUtf8(e.what());
+    } catch (...) {
+        gs.tickFailed = true;
+        result.outcome = StepResult::Outcome::failed;
+        result.error = gs.tickError = QStringLiteral("unknown error");
+    }
+    return result;
+}
+
+int tick(GameState &gs, MatchHost &host, int lagCount)
+{
+    TickInput input;
+    input.lagCount = lagCount;
+    input.keys = {gs.input.read(gs.keyTable), gs.input1.read(gs.keyTable)};
+    input.drawable = host.readyToDraw();
+    const StepResult result = tick(gs, host, input);
+    return result.outcome == StepResult::Outcome::ending ? -1 : result.moveCount;
 }
 
 void clearMatch(GameState &gs)

@@ -1,49 +1,15 @@
 #pragma once
 
-#include <QString>
+#include "game/rules/matchhost.h"
+#include "platform/core/keyboard.h"
 
-class QImage;
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <vector>
+
 class QPainter;
 struct GameState;
-
-// What match setup, the tick and the end of a match need of whatever shows the match: the main
-// window, or the headless runner, which has no window and so leaves out the waits, the progress
-// window and the mode switch.
-class MatchHost
-{
-public:
-    virtual ~MatchHost() = default;
-
-    // The progress window: show it with this text and repaint it at once; hide it.
-    virtual void showProgress(const QString &text) = 0;
-    virtual void hideProgress() = 0;
-    // A blocking wait (countdown, final frame). Nothing ticks meanwhile.
-    virtual void wait(int milliseconds) = 0;
-    // A failure of setup that has its own message ("Chyba pri načítavaní kolekcie."); setup
-    // stops after it.
-    virtual void failed(const QString &message) = 0;
-
-    // Desktop mode: a copy of the whole primary screen, taken with both windows hidden.
-    virtual QImage grabScreen() = 0;
-    // The settings window becomes the match view (controls hidden, borderless, covering the
-    // screen, the drawing surface filling it).
-    virtual void enterMatchMode() = 0;
-    // Whether this host may open the sound device when `snd` is on.
-    virtual bool playsSound() const = 0;
-    // Initialises the drawing surface, which starts the timer, and hides the mouse cursor.
-    virtual void startDrawing() = 0;
-    // Whether the drawing surface can take a frame now.
-    virtual bool readyToDraw() const = 0;
-    // Shows the sprite world's back buffer.
-    virtual void present() = 0;
-    // The timer's ticks per second, for the counter panel.
-    virtual int frameRate() const = 0;
-
-    virtual void stopTimer() = 0;
-    // Back to the settings window: saved bounds, dialog border, controls shown, skill frames
-    // recomputed, drawing surface finalised and hidden, mouse cursor restored.
-    virtual void leaveMatchMode() = 0;
-};
 
 namespace bullettime {
 constexpr int divisor = 6;      // timeDivisor while bullet time runs
@@ -59,12 +25,50 @@ void boolettime(GameState &gs);
 // four steps over 80 ms, and at 5000 ms speed, background and label return to normal.
 void bulletSchedule(GameState &gs);
 
-// One tick of the match timer with the real milliseconds since the previous tick. Steps that
-// fail end the tick and set tickFailed; nothing reaches the user. Returns the move count the
-// sprites were moved by, or -1 when the tick ended before moving them.
-int tick(GameState &gs, MatchHost &host, int lagCount);
+// One step of the mouse wheel: +1 up (away from the user) speeds the game up again, -1 down
+// slows it down (timeDivisor never drops below 1).
+void wheelStep(GameState &gs, int step);
+
+// Everything a tick of a match depends on besides the state itself: a match is a pure function
+// of its setup and the sequence of these.
+struct TickInput
+{
+    int lagCount = 0;                // real milliseconds since the previous tick
+    std::array<KeyStates, 2> keys{}; // player 1 (arrows) and player 2 (W A S D)
+    std::vector<std::int8_t> wheel;  // wheel steps since the previous tick, in order
+    bool drawable = true;            // the drawing surface could take a frame
+};
+
+struct StepResult
+{
+    enum class Outcome {
+        skipped, // the surface was not ready: only time was counted
+        ending,  // the match was over: the caller ends it (endMatch)
+        failed,  // a sprite failed; nothing after it moved and nothing was purged
+        moved,   // the sprites moved and the dead ones were purged: draw the frame
+    };
+    Outcome outcome = Outcome::skipped;
+    int moveCount = -1; // what the sprites were moved by; -1 before moving
+    QString error;      // what failed, for outcome failed
+};
+
+// Advances the match by one tick without drawing: the wheel steps, time, the readiness of the
+// surface, the end of a match, the keys, the bullet-time schedule, the moves and the purge.
+// A failure inside ends the step and sets tickFailed (the counter panel reports it).
+StepResult step(GameState &gs, const TickInput &input);
+
+// Draws the sprite world into its back buffer and, with `fps`, the counter panel over it.
+void renderFrame(GameState &gs, int frameRate, int lagCount);
 // The counter panel at the top-left corner of the frame.
 void drawCounters(GameState &gs, QPainter &canvas, int frameRate, int lagCount);
+
+// One tick of the match timer as the window runs it: step, then draw and present the frame, or
+// end the match. Errors of drawing end the tick as errors of the step do. Without `draw` the
+// frame is neither drawn nor presented (the end of a match still shows its final frame).
+StepResult tick(GameState &gs, MatchHost &host, const TickInput &input, bool draw = true);
+// The same with the keys the keyboard readers take from the key table and the host's readiness.
+// Returns the move count the sprites were moved by, or -1 when the tick ended before moving them.
+int tick(GameState &gs, MatchHost &host, int lagCount);
 
 // Ends the match: the final frame stays for a second, the sprite world is emptied and the
 // settings window returns. Also run by closing the window, with or without a match.

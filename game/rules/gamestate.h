@@ -48,6 +48,7 @@ struct GameState : Options
     bool matchOver = false;
     bool desktopMode = false; // set by the hidden option, never cleared
     bool tickFailed = false;
+    QString tickError; // the text of the last failure inside a tick, for a log or a warning line
     QString warningText;
 
     // Bounds of the settings window before a match, restored by endMatch.

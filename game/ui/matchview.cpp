@@ -3,18 +3,11 @@
 #include "platform/core/keyboard.h"
 
 #include <QKeyEvent>
-#include <QPainter>
 
-MatchView::MatchView(KeyTable &keys, QWidget *parent) : QWidget(parent), keys_(keys)
+MatchView::MatchView(KeyTable &keys, QWidget *parent) : SurfaceView(parent), keys_(keys)
 {
     setObjectName(QStringLiteral("output"));
     setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-void MatchView::present()
-{
-    repaint();
 }
 
 int MatchView::tableKey(int qtKey)
@@ -42,24 +35,7 @@ bool MatchView::event(QEvent *event)
             return true;
         }
     }
-    return QWidget::event(event);
-}
-
-void MatchView::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    if (frame_ && !frame_->isNull()) {
-        p.drawImage(0, 0, *frame_);
-        // Whatever the frame does not cover (a window larger than the screen size) stays black.
-        const QRect shown(QPoint(0, 0), frame_->size());
-        if (!shown.contains(rect())) {
-            p.fillRect(QRect(shown.width(), 0, width() - shown.width(), height()), Qt::black);
-            p.fillRect(QRect(0, shown.height(), shown.width(), height() - shown.height()),
-                       Qt::black);
-        }
-    } else {
-        p.fillRect(rect(), Qt::black);
-    }
+    return SurfaceView::event(event);
 }
 
 void MatchView::keyPressEvent(QKeyEvent *event)
@@ -80,7 +56,7 @@ void MatchView::focusOutEvent(QFocusEvent *event)
 {
     // Releases that happen elsewhere never arrive here: forget every held key.
     keys_.releaseAll();
-    QWidget::focusOutEvent(event);
+    SurfaceView::focusOutEvent(event);
 }
 
 bool MatchView::focusNextPrevChild(bool)

@@ -1,5 +1,7 @@
 #include "game/ui/tmain.h"
 
+#include "game/rules/gameloop.h"
+
 #include "game/rules/gamestate.h"
 #include "game/ui/tskiledit.h"
 
@@ -392,13 +394,22 @@ void Tmain::crtMouseDown(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift)
 
 void Tmain::FormMouseWheelDown()
 {
-    ++state_.timeDivisor;
+    wheel(-1);
 }
 
 void Tmain::FormMouseWheelUp()
 {
-    if (state_.timeDivisor > 1)
-        --state_.timeDivisor;
+    wheel(+1);
+}
+
+void Tmain::wheel(int step)
+{
+    // During a match the step goes to the next tick, which applies it before anything reads
+    // the divisor, so a recorded match holds every step in its place.
+    if (matchRunning())
+        pendingWheel_.push_back(std::int8_t(step));
+    else
+        wheelStep(state_, step);
 }
 
 void Tmain::Button2Click()

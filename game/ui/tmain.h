@@ -4,6 +4,8 @@
 #include "platform/ui/dialogs.h"
 
 #include <QWidget>
+#include <cstdint>
+#include <vector>
 
 struct GameState;
 class ImageList;
@@ -128,6 +130,11 @@ private:
     // The window's side of match setup and the loop (tmain_match.cpp); a child object.
     MatchHost *matchHost_ = nullptr;
     void makeMatchParts();
+    // Whether a match is running (its timer is on).
+    bool matchRunning() const;
+    // A wheel step: at once between matches, with the next tick during one.
+    void wheel(int step);
+    std::vector<std::int8_t> pendingWheel_;
 
     GameState &state_;
     QString programDir_;

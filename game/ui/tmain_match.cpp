@@ -200,7 +200,17 @@ void Tmain::Button1Click()
 
 void Tmain::timerTimer(int lagCount)
 {
-    tick(state_, *matchHost_, lagCount);
+    TickInput input;
+    input.lagCount = lagCount;
+    input.keys = {state_.input.read(state_.keyTable), state_.input1.read(state_.keyTable)};
+    input.wheel.swap(pendingWheel_);
+    input.drawable = matchHost_->readyToDraw();
+    tick(state_, *matchHost_, input);
+}
+
+bool Tmain::matchRunning() const
+{
+    return timer && timer->isEnabled();
 }
 
 void Tmain::endMatch()

@@ -1,11 +1,27 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <set>
 
 // The seven states a player's keyboard reader turns keys into.
 enum class KeyState { Up, Down, Left, Right, Button1, Button2, Button3 };
 constexpr int keyStateCount = 7;
+
+// The seven states of one player for one tick, one bit each in the order of KeyState: what a
+// tick's input, a replay and a computer opponent hand over.
+struct KeyStates
+{
+    std::uint8_t bits = 0;
+
+    bool held(KeyState s) const { return (bits >> int(s)) & 1u; }
+    void set(KeyState s, bool on)
+    {
+        const auto mask = std::uint8_t(1u << int(s));
+        bits = on ? std::uint8_t(bits | mask) : std::uint8_t(bits & ~mask);
+    }
+    friend bool operator==(KeyStates, KeyStates) = default;
+};
 
 // The keys held right now, fed by the match view's key press and release events (auto-repeat
 // dropped). Qt has no key polling, so this table is the keyboard as the game sees it.
@@ -32,18 +48,24 @@ public:
     KeyboardReader() { map_.fill(0); }
     explicit KeyboardReader(const KeyMap &map) : map_(map) {}
 
-    void poll(const KeyTable &table)
+    void poll(const KeyTable &table) { states_ = read(table); }
+    // The states the table holds for this map, without taking them.
+    KeyStates read(const KeyTable &table) const
     {
+        KeyStates states;
         for (int i = 0; i < keyStateCount; ++i)
-            states_[i] = map_[i] != 0 && table.isHeld(map_[i]);
+            states.set(KeyState(i), map_[i] != 0 && table.isHeld(map_[i]));
+        return states;
     }
-    // Tests and the headless runner set states directly.
-    void set(KeyState s, bool held) { states_[int(s)] = held; }
-    void clear() { states_.fill(false); }
-    bool held(KeyState s) const { return states_[int(s)]; }
+    // A tick's input, the tests and the headless runner set states directly.
+    void set(KeyStates states) { states_ = states; }
+    void set(KeyState s, bool held) { states_.set(s, held); }
+    void clear() { states_ = {}; }
+    bool held(KeyState s) const { return states_.held(s); }
+    KeyStates states() const { return states_; }
     const KeyMap &map() const { return map_; }
 
 private:
     KeyMap map_;
-    std::array<bool, keyStateCount> states_{};
+    KeyStates states_;
 };

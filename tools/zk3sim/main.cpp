@@ -122,16 +122,13 @@ const char *const traceHeader =
     "p1x,p1y,p1angle,p1vx,p1vy,p1life,p1mana,p1shield,p1ammo,p1image,"
     "p2x,p2y,p2angle,p2vx,p2vy,p2life,p2mana,p2shield,p2ammo,p2image,matchOver,sounds";
 
-// Holds the keys of one script line in the table the keyboard readers sample.
-void holdKeys(GameState &gs, const QString &keys1, const QString &keys2)
+// The key states of one script line's letters (UDLR123 in the order of KeyState).
+KeyStates keyStates(const QString &letters)
 {
-    gs.keyTable.releaseAll();
-    const auto hold = [&gs](const KeyboardReader &reader, const QString &keys) {
-        for (const QChar c : keys)
-            gs.keyTable.press(reader.map()[QStringLiteral("UDLR123").indexOf(c)]);
-    };
-    hold(gs.input, keys1);
-    hold(gs.input1, keys2);
+    KeyStates states;
+    for (const QChar c : letters)
+        states.set(KeyState(QStringLiteral("UDLR123").indexOf(c)), true);
+    return states;
 }
 
 void savePicture(const QImage &picture, const QString &path)
@@ -187,24 +184,28 @@ int run(const Arguments &a, const std::vector<ScriptLine> &script)
     if (!a.frames.isEmpty() && !QDir().mkpath(a.frames))
         throw Error(QStringLiteral("Cannot make the folder '%1'").arg(a.frames));
 
+    // Frames are drawn only when pictures are asked for: the match itself never depends on them.
+    const bool drawing = !a.frame.isEmpty() || !a.frames.isEmpty();
     long long tickNumber = 0;
     bool over = false;
+    std::vector<std::int8_t> wheel;
     for (const ScriptLine &line : script) {
         for (long long r = 0; r < line.repeat && !over; ++r) {
             if (line.kind == ScriptLine::Kind::wheel) {
-                if (line.wheel < 0)
-                    ++gs.timeDivisor;
-                else if (gs.timeDivisor > 1)
-                    --gs.timeDivisor;
+                wheel.push_back(std::int8_t(line.wheel));
                 continue;
             }
             ++tickNumber;
             sounds.clear();
-            holdKeys(gs, line.keys1, line.keys2);
-            const bool ending = gs.matchOver;
+            TickInput input;
+            input.lagCount = line.lag;
+            input.keys = {keyStates(line.keys1), keyStates(line.keys2)};
+            input.wheel.swap(wheel);
+            input.drawable = host.readyToDraw();
             host.countTick(std::max(line.lag, 1));
-            const int moveCount = tick(gs, host, line.lag);
-            over = ending;
+            const StepResult result = tick(gs, host, input, drawing);
+            const int moveCount = result.moveCount;
+            over = result.outcome == StepResult::Outcome::ending;
             if (trace) {
                 int shots = 0, marks = 0;
                 for (TSprite *s : gs.engine.sprites()) {
