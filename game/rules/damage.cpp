@@ -2,6 +2,7 @@
 
 #include "game/rules/gameloop.h"
 #include "game/rules/gamestate.h"
+#include "game/rules/playerassets.h"
 #include "game/rules/sprites/tbod.h"
 #include "game/rules/sprites/tplayer.h"
 #include "platform/core/units.h"
@@ -32,7 +33,7 @@ void burst(Tplayer &player)
 {
     GameState &game = player.game;
     const int first = game.Random(10);
-    const ImagePtr picture = player.ownImage(QStringLiteral("crbod"));
+    const ImagePtr picture = player.ownImage(playerimage::crbod);
     for (int i = first; i <= 17; ++i) {
         const double a = i * 20 * std::numbers::pi / 180;
         Tbod *mark = makeMark(game, picture, 800, 0);
@@ -54,7 +55,7 @@ void die(Tplayer &player)
     game.matchOver = true;
     stopAll(game.WaveList1);
     stopAll(game.WaveList2);
-    player.playSound(QStringLiteral("dead"));
+    player.playSound(playersound::dead);
     // The sign comes from the environment's collection, which setup does not test; without it
     // the match ends all the same, with no sign.
     if (const ImagePtr sign = game.sys.tryFind(QStringLiteral("dead"))) {
@@ -92,8 +93,8 @@ void hitPlayer(Tplayer &player, int damage)
     player.life = saturate(qint64(player.life) - (qint64(damage) - player.stats.resist));
     if (game.exl)
         burst(player);
-    player.playSound(QStringLiteral("hit"));
-    player.showBody(QStringLiteral("telo1"));
+    player.playSound(playersound::hit);
+    player.showBody(playerimage::telo1);
     if (player.life > 0)
         return;
     die(player);

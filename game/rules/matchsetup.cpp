@@ -5,6 +5,7 @@
 #include "game/rules/envinstance.h"
 #include "game/rules/gameloop.h"
 #include "game/rules/gamestate.h"
+#include "game/rules/playerassets.h"
 #include "game/rules/players.h"
 #include "game/rules/settingsfile.h"
 #include "game/rules/skills.h"
@@ -21,17 +22,13 @@ namespace matchsetup {
 
 const QStringList &requiredImageNames()
 {
-    static const QStringList names{"telo0",   "telo1",   "telo2",   "strela0", "strela1", "strela2",
-                                   "plamen1", "plamen2", "plamen3", "duch",    "mine",    "sipka",
-                                   "plbod",   "crbod",   "shield",  "axe",     "gun",     "pulz"};
+    static const QStringList names = testedNames(playerImageNames);
     return names;
 }
 
 const QStringList &requiredSoundNames()
 {
-    static const QStringList names{"fall", "slide", "shield on", "shield off", "shield hit",
-                                   "hit",  "flame", "ghost",     "fire",       "mine",
-                                   "dead", "cure",  "gun",       "lowpwr",     "water"};
+    static const QStringList names = testedNames(playerSoundNames);
     return names;
 }
 

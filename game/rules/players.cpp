@@ -1,6 +1,7 @@
 #include "game/rules/players.h"
 
 #include "game/rules/gamestate.h"
+#include "game/rules/playerassets.h"
 #include "game/rules/sprites/tdorazacka.h"
 #include "game/rules/sprites/tplayer.h"
 #include "game/rules/sprites/tsipka.h"
@@ -32,7 +33,7 @@ Tplayer *createPlayer(GameState &game, const Side &side, double x, int angle)
     player->playerName = side.name;
     player->keys = &side.keys;
     player->images = &side.images;
-    player->image = side.images.find(QStringLiteral("telo0"));
+    player->image = side.images.find(playerimage::telo0);
     player->width = player->image->width();
     player->height = player->image->height();
     player->angle = angle;
@@ -47,7 +48,7 @@ Tsipka *createCursor(GameState &game, Tplayer *player)
 {
     Tsipka *cursor = game.engine.create<Tsipka>(game);
     cursor->player = player;
-    cursor->image = player->ownImage(QStringLiteral("sipka"));
+    cursor->image = player->ownImage(playerimage::sipka);
     cursor->width = cursor->image->width();
     cursor->height = cursor->image->height();
     cursor->x = 2;

@@ -3,18 +3,19 @@
 #include "game/rules/gamestate.h"
 #include "game/rules/sprites/tplayer.h"
 
+#include <algorithm>
+
 namespace {
 
 // Index = code - 1.
 const std::array<QString, weapon::count> &names()
 {
-    static const std::array<QString, weapon::count> table{
-        QStringLiteral("Strela"), QStringLiteral("Mina"),         QStringLiteral("Duch"),
-        QStringLiteral("Plamen"), QStringLiteral("Ozdravovanie"), QStringLiteral("Slide"),
-        QStringLiteral("Štít"),   QStringLiteral("Turbo"),        QStringLiteral("Stop"),
-        QStringLiteral("Small"),  QStringLiteral("Big"),          QStringLiteral("Fake"),
-        QStringLiteral("Duchs"),  QStringLiteral("Gulomet"),      QStringLiteral("Sekera"),
-        QStringLiteral("Pulz")};
+    static const std::array<QString, weapon::count> table = [] {
+        std::array<QString, weapon::count> t;
+        for (const WeaponInfo &w : weaponTable)
+            t[std::size_t(w.code - 1)] = QString::fromUtf8(w.name);
+        return t;
+    }();
     return table;
 }
 
@@ -39,28 +40,19 @@ QString weaponName(int code)
 
 QStringList offeredWeaponNames()
 {
-    return {QStringLiteral("Duch"),         QStringLiteral("Gulomet"), QStringLiteral("Mina"),
-            QStringLiteral("Ozdravovanie"), QStringLiteral("Plamen"),  QStringLiteral("Pulz"),
-            QStringLiteral("Sekera"),       QStringLiteral("Slide"),   QStringLiteral("Strela"),
-            QStringLiteral("Štít")};
+    QStringList offered;
+    for (const WeaponInfo &w : weaponTable)
+        if (w.offered)
+            offered << QString::fromUtf8(w.name);
+    // The lists keep their items sorted; by code point "Štít" comes after "Strela", as in Slovak.
+    std::sort(offered.begin(), offered.end());
+    return offered;
 }
 
 void setWeaponSlot(Tplayer &player, int slot, const QString &text)
 {
-    const auto code = quint8(weaponCode(text));
-    switch (slot) {
-    case 1:
-        player.weapon1 = code;
-        break;
-    case 2:
-        player.weapon2 = code;
-        break;
-    case 3:
-        player.weapon3 = code;
-        break;
-    default:
-        break;
-    }
+    if (slot >= 1 && slot <= int(player.weapons.size()))
+        player.weapons[std::size_t(slot - 1)] = std::uint8_t(weaponCode(text));
 }
 
 void zbran11Change(GameState &game, WeaponList list, const QString &text)

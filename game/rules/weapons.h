@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <cstdint>
 
 class Tplayer;
 struct GameState;
@@ -27,6 +28,52 @@ constexpr int axe = 15;      // "Sekera"
 constexpr int pulse = 16;    // "Pulz"
 constexpr int count = 16;
 } // namespace weapon
+
+// What a weapon asks and costs. Cooldowns are in the player's clock (game milliseconds) since the
+// last timed cast: every weapon with a cooldown starts it anew, so they all share one timer.
+struct WeaponInfo
+{
+    int code;
+    const char *name;    // UTF-8, as the lists show it and the settings keep it
+    bool offered;        // one of the ten the weapon lists offer
+    int cooldown;        // least clock since the last timed cast; 0 = none, and no timer started
+    int minimumMana;     // least mana to cast; 0 = no mana condition
+    int cost;            // mana a cast spends
+    const char *picture; // the player's picture it launches ("" none)
+    const char *sound;   // the player's sound of a cast ("" none)
+};
+
+inline constexpr std::array<WeaponInfo, weapon::count> weaponTable{{
+    {weapon::arrow, "Strela", true, 175, 20, 20, "strela0", "fire"},
+    {weapon::mine, "Mina", true, 100, 75, 49, "mine", "mine"},
+    {weapon::ghost, "Duch", true, 0, 0, 0, "duch", "ghost"},
+    // The flame's sound runs while flames fly, not per cast.
+    {weapon::flame, "Plamen", true, 15, 8, 8, "plamen1", ""},
+    {weapon::healing, "Ozdravovanie", true, 0, 10, 10, "", "cure"},
+    {weapon::slide, "Slide", true, 0, 0, 0, "", ""},
+    {weapon::shield, "Štít", true, 0, 100, 100, "shield", "shield on"},
+    {weapon::turbo, "Turbo", false, 0, 20, 20, "", ""},
+    {weapon::stop, "Stop", false, 0, 20, 20, "", ""},
+    {weapon::small, "Small", false, 0, 60, 60, "", ""},
+    {weapon::big, "Big", false, 0, 60, 60, "", ""},
+    {weapon::fake, "Fake", false, 0, 100, 100, "", ""},
+    {weapon::finisher, "Duchs", false, 0, 100, 100, "duch", ""},
+    {weapon::gun, "Gulomet", true, 50, 5, 5, "gun", "gun"},
+    {weapon::axe, "Sekera", true, 300, 50, 50, "axe", ""},
+    {weapon::pulse, "Pulz", true, 300, 80, 80, "pulz", ""},
+}};
+
+// The machine gun's magazine: an empty one reloads first, which is no cast.
+namespace gunreload {
+constexpr int cost = 50;       // mana, also the least mana to start it
+constexpr int duration = 1000; // clock until the magazine is full again
+} // namespace gunreload
+
+// The table's row of a code, or null outside 1..16.
+constexpr const WeaponInfo *weaponInfo(int code)
+{
+    return code >= 1 && code <= weapon::count ? &weaponTable[std::size_t(code - 1)] : nullptr;
+}
 
 // Exact, case-sensitive match against the sixteen names; any other text, the empty one
 // included, is the arrow.

@@ -3,6 +3,7 @@
 #include "game/rules/gameloop.h"
 
 #include "game/rules/gamestate.h"
+#include "game/rules/weapons.h"
 #include "game/ui/tskiledit.h"
 
 #include <QApplication>
@@ -23,12 +24,6 @@
 const QString Tmain::applicationTitle = QStringLiteral("Zarkul 3");
 
 namespace {
-const QStringList weaponEntries = {QStringLiteral("Duch"),   QStringLiteral("Gulomet"),
-                                   QStringLiteral("Mina"),   QStringLiteral("Ozdravovanie"),
-                                   QStringLiteral("Plamen"), QStringLiteral("Pulz"),
-                                   QStringLiteral("Sekera"), QStringLiteral("Slide"),
-                                   QStringLiteral("Strela"), QStringLiteral("Štít")};
-
 // The picture a preview shows before its collection is loaded.
 QPixmap emptyPreview()
 {
@@ -182,7 +177,7 @@ QComboBox *Tmain::weaponList(const char *objectName, int left, int top)
 {
     QComboBox *list = named(new QComboBox(setup), objectName);
     list->setGeometry(left, top, 121, 21);
-    list->addItems(weaponEntries);
+    list->addItems(offeredWeaponNames());
     list->setCurrentIndex(-1);
     list->setInsertPolicy(QComboBox::NoInsert);
     return list;

@@ -3,6 +3,7 @@
 
 #include "game/rules/envinfo.h"
 #include "game/rules/gamestate.h"
+#include "game/rules/playerassets.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -21,7 +22,7 @@ void Tmain::loadPreview(int player, const QString &path)
 {
     ImageList fresh;
     fresh.loadFromFile(path);
-    const ImagePtr body = fresh.find(QStringLiteral("telo0"));
+    const ImagePtr body = fresh.find(playerimage::telo0);
     imageList(player) = std::move(fresh);
     preview(player)->setToolTip(path);
     preview(player)->setPixmap(QPixmap::fromImage(body->picture()));

@@ -1,6 +1,7 @@
 #include "game/rules/sprites/tghost.h"
 
 #include "game/rules/damage.h"
+#include "game/rules/playerassets.h"
 #include "game/rules/sprites/tplayer.h"
 #include "platform/core/units.h"
 
@@ -34,6 +35,6 @@ void Tghost::onMove(int moveCount)
     if (remaining < 0 && !dead()) {
         kill();
         owner->ghostActive = false;
-        owner->playSound(QStringLiteral("ghost"));
+        owner->playSound(playersound::ghost);
     }
 }

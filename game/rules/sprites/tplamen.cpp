@@ -1,6 +1,7 @@
 #include "game/rules/sprites/tplamen.h"
 
 #include "game/rules/damage.h"
+#include "game/rules/playerassets.h"
 #include "game/rules/sprites/tplayer.h"
 #include "platform/core/units.h"
 
@@ -56,9 +57,9 @@ void Tplamen::onMove(int moveCount)
     y += vy;
     age += units::div(moveCount, 2);
     if (age > 200)
-        showOwnerImage("plamen2");
+        showOwnerImage(playerimage::plamen2);
     if (age > 400)
-        showOwnerImage("plamen3");
+        showOwnerImage(playerimage::plamen3);
     if (age > 600) {
         kill();
         leaveFlight();

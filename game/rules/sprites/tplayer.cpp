@@ -1,6 +1,7 @@
 #include "game/rules/sprites/tplayer.h"
 
 #include "game/rules/damage.h"
+#include "game/rules/playerassets.h"
 #include "game/rules/sprites/tbod.h"
 #include "game/rules/sprites/tstaticsprite.h"
 #include "game/rules/weapons.h"
@@ -9,6 +10,7 @@
 
 #include <QFont>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -64,7 +66,7 @@ void Tplayer::onHit(TSprite &other)
                 // A falling object drags the player down with it.
                 vy = (vy + game.lastMoveCount / 10.0) * 1.5;
             }
-            playSound(QStringLiteral("fall"));
+            playSound(playersound::fall);
             if (object->hurt > 0)
                 hitPlayer(*this, object->hurt);
         }
@@ -90,7 +92,7 @@ void Tplayer::onDraw(QPainter &canvas)
 
 void Tplayer::splash()
 {
-    playSound(QStringLiteral("water"));
+    playSound(playersound::water);
     const ImagePtr picture = game.sys.find(QStringLiteral("splash"));
     for (int i = 35; i <= 75; ++i) {
         const double a = i * 5 * std::numbers::pi / 180;
@@ -105,26 +107,41 @@ void Tplayer::splash()
 void Tplayer::onMove(int moveCount)
 {
     const int mc = moveCount;
+    collideWithWorld();
+    sliding = false;
+    game.lastMoveCount = mc;
+    clock += mc;
+    countDown(mc);
+    bleed();
+    steer(mc);
+    for (std::size_t slot = 0; slot < weapons.size(); ++slot)
+        if (held(fireKeys[slot]))
+            fireWeapon(weapons[slot]);
+    fly(mc);
+    leaveTrail();
+}
+
+void Tplayer::collideWithWorld()
+{
     wasInWater = inWater;
     inWater = false;
     collide();
     if (inWater != wasInWater)
         splash();
-    sliding = false;
-    game.lastMoveCount = mc;
-    clock += mc;
+}
 
+void Tplayer::countDown(int mc)
+{
     if (castTime != -1) {
         castTime -= mc;
         if (castTime <= 0) {
             castTime = -1;
-            showBody(QStringLiteral("telo0"));
+            showBody(playerimage::telo0);
         }
     }
     if (reloadTime != -1) {
         reloadTime -= mc;
-        const bool hasGun =
-            weapon1 == weapon::gun || weapon2 == weapon::gun || weapon3 == weapon::gun;
+        const bool hasGun = std::find(weapons.begin(), weapons.end(), weapon::gun) != weapons.end();
         if (reloadTime <= 0 && hasGun) {
             ammo = stats.mana;
             reloadTime = -1;
@@ -133,13 +150,20 @@ void Tplayer::onMove(int moveCount)
     if (hurtTime <= 100) {
         ++hurtTime;
         if (hurtTime == 100)
-            showBody(QStringLiteral("telo0"));
+            showBody(playerimage::telo0);
     }
+}
+
+void Tplayer::bleed()
+{
     if (game.krv && hurtTime <= 100) {
-        Tbod *blood = makeMark(game, ownImage(QStringLiteral("crbod")), 800, 10);
+        Tbod *blood = makeMark(game, ownImage(playerimage::crbod), 800, 10);
         centreWithScatter(game, *blood, *this);
     }
+}
 
+void Tplayer::steer(int mc)
+{
     if (held(KeyState::Left))
         angle -= units::div(mc, 5);
     if (held(KeyState::Right))
@@ -157,17 +181,13 @@ void Tplayer::onMove(int moveCount)
         if (held(KeyState::Down))
             thrust = -stats.speed / 3;
     }
+}
 
-    if (held(KeyState::Button1))
-        fireWeapon(weapon1);
-    if (held(KeyState::Button2))
-        fireWeapon(weapon2);
-    if (held(KeyState::Button3))
-        fireWeapon(weapon3);
-
+void Tplayer::fly(int mc)
+{
     if (sliding) {
         if (!slideSoundOn)
-            playSound(QStringLiteral("slide"));
+            playSound(playersound::slide);
         slideSoundOn = true;
         vx *= 0.999;
         vy *= 0.999;
@@ -185,7 +205,7 @@ void Tplayer::onMove(int moveCount)
             vy *= 0.95;
         }
         if (slideSoundOn) {
-            stopSound(QStringLiteral("slide"));
+            stopSound(playersound::slide);
             slideSoundOn = false;
         }
         if (mana < stats.mana)
@@ -194,18 +214,21 @@ void Tplayer::onMove(int moveCount)
 
     if (flamesInFlight > 0) {
         if (!flameSoundOn)
-            playSound(QStringLiteral("flame"));
+            playSound(playersound::flame);
         flameSoundOn = true;
     } else if (flameSoundOn) {
-        stopSound(QStringLiteral("flame"));
+        stopSound(playersound::flame);
         flameSoundOn = false;
     }
 
     x += vx;
     y += vy;
+}
 
+void Tplayer::leaveTrail()
+{
     if (!inWater && game.fly && clock > 5) {
-        Tbod *trail = makeMark(game, ownImage(QStringLiteral("plbod")), 500, 20);
+        Tbod *trail = makeMark(game, ownImage(playerimage::plbod), 500, 20);
         trail->x = x + game.Random(width);
         trail->y = y + game.Random(height);
     }

@@ -7,7 +7,10 @@
 
 #include <QPoint>
 #include <QString>
+#include <array>
 #include <cstdint>
+
+struct WeaponInfo;
 
 // A wizard: steered by its keyboard reader, flying freely with thrust and damping, firing its
 // three weapon slots and leaving trail, blood and splash marks. Every harm reaches it through
@@ -48,14 +51,14 @@ public:
     KeyboardReader *keys = nullptr; // the reader whose seven states steer this player
     QString playerName;             // drawn with option `nam`
     int mana = 100;
-    int life = 100;              // dies when an unshielded hit leaves it at 0 or below
-    ImageList *images = nullptr; // the player's own pictures
-    std::uint8_t weapon1 = 0, weapon2 = 0, weapon3 = 0; // weapon codes of buttons 1, 2, 3
-    int shield = 0;                                     // mirrors the shield sprite's strength
-    bool ghostActive = false;                           // the player's ghost exists
-    int flamesInFlight = 0; // live flames; while above 0 the "flame" sound runs
-    bool sliding = false;   // Slide fired in this move
-    bool shielded = false;  // a shield is up
+    int life = 100;                        // dies when an unshielded hit leaves it at 0 or below
+    ImageList *images = nullptr;           // the player's own pictures
+    std::array<std::uint8_t, 3> weapons{}; // weapon codes of buttons 1, 2, 3
+    int shield = 0;                        // mirrors the shield sprite's strength
+    bool ghostActive = false;              // the player's ghost exists
+    int flamesInFlight = 0;                // live flames; while above 0 the "flame" sound runs
+    bool sliding = false;                  // Slide fired in this move
+    bool shielded = false;                 // a shield is up
     bool slideSoundOn = false;
     bool flameSoundOn = false;
     int lowPower = 0;           // remaining low-power time (mana drains, no thrust)
@@ -74,6 +77,30 @@ public:
     int hurtTime = 101; // moves since the last unshielded hit, up to 101 (idle)
 
 private:
+    // The buttons of the three weapon slots.
+    static constexpr std::array<KeyState, 3> fireKeys{KeyState::Button1, KeyState::Button2,
+                                                      KeyState::Button3};
+
     bool held(KeyState s) const { return keys && keys->held(s); }
     void splash();
+
+    // The parts of a move, in their order.
+    void collideWithWorld();
+    void countDown(int moveCount); // casting picture, reload and hurt timers
+    void bleed();
+    void steer(int moveCount); // turning and thrust (or the drain of low power)
+    void fly(int moveCount);   // sliding or thrust and damping, mana, flame sound, position
+    void leaveTrail();
+
+    // Firing: whether the weapon may be cast now, and the cast itself (true for a cast, which
+    // shows the casting picture). spend() is the common cost: mana, the shared cooldown and the
+    // weapon's sound.
+    bool weaponReady(const WeaponInfo &w) const;
+    bool castWeapon(const WeaponInfo &w);
+    void spend(const WeaponInfo &w);
+    void castMine(const WeaponInfo &w);
+    void castGhost(const WeaponInfo &w);
+    bool castGun(const WeaponInfo &w);
+    void castPlayerWeapon(const WeaponInfo &w);
+    void makeDecoy();
 };

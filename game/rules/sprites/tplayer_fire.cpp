@@ -1,5 +1,8 @@
+// The weapon slots of a player: the common path of a cast (cooldown, mana, cost, sound) read
+// from the weapon table, and what each weapon does beyond it.
 #include "game/rules/sprites/tplayer.h"
 
+#include "game/rules/playerassets.h"
 #include "game/rules/sprites/taxe.h"
 #include "game/rules/sprites/tdorazacka.h"
 #include "game/rules/sprites/tghost.h"
@@ -13,6 +16,11 @@
 #include "platform/core/units.h"
 
 namespace {
+
+QString pictureOf(const WeaponInfo &w)
+{
+    return QString::fromLatin1(w.picture);
+}
 
 // A weapon sprite of the firing player: its picture (looked up before anything is made, so a
 // missing name leaves the world as it was) at the given size, layer 2, centred on the player.
@@ -32,9 +40,9 @@ template <class T> T *launch(Tplayer &p, const QString &imageName, int scale = 1
 }
 
 // A shot that starts with the player's own velocity.
-template <class T> T *launchShot(Tplayer &p, const char *imageName)
+template <class T> T *launchShot(Tplayer &p, const WeaponInfo &w)
 {
-    T *s = launch<T>(p, QString::fromLatin1(imageName));
+    T *s = launch<T>(p, pictureOf(w));
     s->setOwner(&p);
     s->vx = p.vx;
     s->vy = p.vy;
@@ -42,9 +50,9 @@ template <class T> T *launchShot(Tplayer &p, const char *imageName)
 }
 
 // A shot thrown along the player's angle at speed 5, scaled by this move's count.
-template <class T> T *throwShot(Tplayer &p, const char *imageName, int moveCount)
+template <class T> T *throwShot(Tplayer &p, const WeaponInfo &w, int moveCount)
 {
-    T *s = launch<T>(p, QString::fromLatin1(imageName));
+    T *s = launch<T>(p, pictureOf(w));
     s->setOwner(&p);
     s->angle = p.angle;
     const QPointF d = directionOf(p.angle);
@@ -53,213 +61,220 @@ template <class T> T *throwShot(Tplayer &p, const char *imageName, int moveCount
     return s;
 }
 
+// A ghost-looking sprite of the player's "duch" picture at its natural size, layer 2.
+template <class T, class... A> T *summon(Tplayer &p, const WeaponInfo &w, A &&...args)
+{
+    ImagePtr picture = p.images ? p.images->find(pictureOf(w)) : nullptr;
+    T *s = p.engine().template create<T>(std::forward<A>(args)...);
+    s->image = picture;
+    if (picture) {
+        s->width = picture->width();
+        s->height = picture->height();
+    }
+    return s;
+}
+
 } // namespace
 
 void Tplayer::fireWeapon(int code)
 {
-    const int mc = game.lastMoveCount; // stored by this move before its fire buttons
-    const int sinceShot = clock - lastShot;
-    bool success = false;
+    const WeaponInfo *w = weaponInfo(code);
+    if (!w || !weaponReady(*w))
+        return;
+    if (castWeapon(*w) && lowPower == 0) {
+        showBody(playerimage::telo2);
+        castTime = 500;
+    }
+}
 
-    switch (code) {
-    case weapon::arrow:
-        if (sinceShot >= 175 && mana >= 20) {
-            auto *s = launchShot<Tstrela>(*this, "strela0");
-            s->angle = angle;
-            s->damage = 4;
-            mana -= 20;
-            lastShot = clock;
-            playSound(QStringLiteral("fire"));
-            success = true;
-        }
-        break;
-    case weapon::mine:
-        if (mana >= 75 && sinceShot >= 100) {
-            auto *m = launch<Tmine>(*this, QStringLiteral("mine"), 2);
-            mana -= 49;
-            m->owner = this;
-            m->remaining = m->duration = units::div(mana, 2) + units::div(life, 2);
-            lastShot = clock;
-            playSound(QStringLiteral("mine"));
-            success = true;
-        }
-        break;
+bool Tplayer::weaponReady(const WeaponInfo &w) const
+{
+    if (w.cooldown > 0 && clock - lastShot < w.cooldown)
+        return false;
+    if (w.minimumMana > 0 && mana < w.minimumMana && w.code != weapon::gun)
+        return false; // the gun's reload has a mana rule of its own
+    switch (w.code) {
     case weapon::ghost:
-        if (!ghostActive) {
-            ImagePtr picture = images ? images->find(QStringLiteral("duch")) : nullptr;
-            const int time = units::div(mana, 2) + units::div(life, 2);
-            auto *g = engine().create<Tghost>();
-            g->owner = this;
-            g->image = picture;
-            if (picture) {
-                g->width = picture->width();
-                g->height = picture->height();
-            }
-            g->alpha = 100;
-            g->setZ(2);
-            g->remaining = g->duration = time;
-            // The ghost places itself in its own moves.
-            mana = units::div(mana, 2);
-            life = units::div(life, 2);
-            ghostActive = true;
-            playSound(QStringLiteral("ghost"));
-            success = true;
-        }
-        break;
-    case weapon::flame:
-        if (sinceShot >= 15 && mana >= 8) {
-            auto *f = launchShot<Tplamen>(*this, "plamen1");
-            f->heading = angle;
-            f->enterFlight(); // the move's flame sound follows the count
-            mana -= 8;
-            lastShot = clock;
-            success = true;
-        }
-        break;
+        return !ghostActive;
     case weapon::healing:
         // The limit of 100 is the game's own, whatever stats.life allows.
-        if (mana >= 10 && (life < 100 || (shielded && shield < 100))) {
-            mana -= 10;
-            if (life < stats.life)
-                life += 1;
-            if (life == stats.life && shielded)
-                shield += 1;
-            playSound(QStringLiteral("cure"));
-            success = true;
-        }
-        break;
+        return life < 100 || (shielded && shield < 100);
+    case weapon::shield:
+        return !shielded;
+    default:
+        return true;
+    }
+}
+
+void Tplayer::spend(const WeaponInfo &w)
+{
+    mana -= w.cost;
+    if (w.cooldown > 0)
+        lastShot = clock;
+    if (*w.sound)
+        playSound(QString::fromLatin1(w.sound));
+}
+
+bool Tplayer::castWeapon(const WeaponInfo &w)
+{
+    switch (w.code) {
+    case weapon::arrow: {
+        auto *s = launchShot<Tstrela>(*this, w);
+        s->angle = angle;
+        s->damage = 4;
+        spend(w);
+        return true;
+    }
+    case weapon::mine:
+        castMine(w);
+        return true;
+    case weapon::ghost:
+        castGhost(w);
+        return true;
+    case weapon::flame: {
+        auto *f = launchShot<Tplamen>(*this, w);
+        f->heading = angle;
+        f->enterFlight(); // the move's flame sound follows the count
+        spend(w);
+        return true;
+    }
+    case weapon::healing:
+        mana -= w.cost;
+        if (life < stats.life)
+            life += 1;
+        if (life == stats.life && shielded)
+            shield += 1;
+        playSound(playersound::cure);
+        return true;
     case weapon::slide:
         sliding = true; // acts, but is no cast
-        break;
-    case weapon::shield:
-        if (mana >= 100 && !shielded) {
-            auto *s = launch<Tstit>(*this, QStringLiteral("shield"));
-            s->owner = this;
-            s->strength = 100;
-            mana -= 100;
-            shielded = true;
-            shield = 100;
-            playSound(QStringLiteral("shield on"));
-            success = true;
-        }
-        break;
+        return false;
+    case weapon::shield: {
+        auto *s = launch<Tstit>(*this, pictureOf(w));
+        s->owner = this;
+        s->strength = 100;
+        mana -= w.cost;
+        shielded = true;
+        shield = 100;
+        playSound(playersound::shieldOn);
+        return true;
+    }
+    case weapon::gun:
+        return castGun(w);
+    case weapon::axe:
+        throwShot<Taxe>(*this, w, game.lastMoveCount);
+        spend(w);
+        return true;
+    case weapon::pulse:
+        throwShot<Tpulz>(*this, w, game.lastMoveCount);
+        spend(w);
+        return true;
+    case weapon::finisher: {
+        auto *f = summon<Tdorazacka>(*this, w, game);
+        mana -= w.cost;
+        f->x = x; // top-left aligned, not centred
+        f->y = y;
+        f->setZ(2);
+        f->energy = f->fullEnergy = 1000;
+        f->target = this == game.player2 ? game.player1 : game.player2;
+        return true;
+    }
+    default:
+        castPlayerWeapon(w);
+        return true;
+    }
+}
+
+void Tplayer::castMine(const WeaponInfo &w)
+{
+    auto *m = launch<Tmine>(*this, pictureOf(w), 2);
+    mana -= w.cost;
+    m->owner = this;
+    // The mine lasts by what is left after its cost.
+    m->remaining = m->duration = units::div(mana, 2) + units::div(life, 2);
+    lastShot = clock;
+    playSound(playersound::mine);
+}
+
+void Tplayer::castGhost(const WeaponInfo &w)
+{
+    const int time = units::div(mana, 2) + units::div(life, 2);
+    auto *g = summon<Tghost>(*this, w);
+    g->owner = this;
+    g->alpha = 100;
+    g->setZ(2);
+    g->remaining = g->duration = time;
+    // The ghost places itself in its own moves; it costs half of everything.
+    mana = units::div(mana, 2);
+    life = units::div(life, 2);
+    ghostActive = true;
+    playSound(playersound::ghost);
+}
+
+bool Tplayer::castGun(const WeaponInfo &w)
+{
+    // An empty magazine reloads first; the reload alone is no cast.
+    if (ammo == 0 && mana >= gunreload::cost && reloadTime == -1) {
+        mana -= gunreload::cost;
+        reloadTime = gunreload::duration;
+        playSound(playersound::reload);
+    }
+    if (mana < w.minimumMana || ammo <= 0 || reloadTime != -1)
+        return false;
+    auto *b = launchShot<Tgun>(*this, w);
+    b->angle = angle;
+    ammo -= 1;
+    spend(w);
+    return true;
+}
+
+// Turbo, Stop, Small, Big and Fake act on the player alone.
+void Tplayer::castPlayerWeapon(const WeaponInfo &w)
+{
+    mana -= w.cost;
+    switch (w.code) {
     case weapon::turbo:
-        if (mana >= 20) {
-            mana -= 20;
-            thrust = stats.speed * 3;
-            success = true;
-        }
+        thrust = stats.speed * 3;
         break;
     case weapon::stop:
-        if (mana >= 20) {
-            mana -= 20;
-            thrust = 0;
-            vx = 0;
-            vy = 0;
-            success = true;
-        }
+        thrust = 0;
+        vx = 0;
+        vy = 0;
         break;
     case weapon::small:
-        if (mana >= 60) {
-            mana -= 60;
-            if (image) {
-                width = units::div(image->width(), 3);
-                height = units::div(image->height(), 3);
-            }
-            success = true;
+        if (image) {
+            width = units::div(image->width(), 3);
+            height = units::div(image->height(), 3);
         }
         break;
     case weapon::big:
-        if (mana >= 60) {
-            mana -= 60;
-            if (image) {
-                width = image->width() * 2;
-                height = image->height() * 2;
-            }
-            success = true;
+        if (image) {
+            width = image->width() * 2;
+            height = image->height() * 2;
         }
         break;
     case weapon::fake:
-        if (mana >= 100) {
-            mana -= 100;
-            auto *d = engine().create<Tplayer>(game);
-            d->x = x;
-            d->y = y + 2 * height;
-            d->setZ(2);
-            d->angle = angle;
-            d->image = image;
-            if (image) {
-                d->width = image->width();
-                d->height = image->height();
-            }
-            d->keys = keys;
-            d->images = images;
-            d->sounds = sounds;
-            d->weapon1 = weapon1;
-            d->weapon2 = weapon2;
-            d->weapon3 = weapon3;
-            success = true;
-        }
-        break;
-    case weapon::finisher:
-        if (mana >= 100) {
-            ImagePtr picture = images ? images->find(QStringLiteral("duch")) : nullptr;
-            mana -= 100;
-            auto *f = engine().create<Tdorazacka>(game);
-            f->image = picture;
-            if (picture) {
-                f->width = picture->width();
-                f->height = picture->height();
-            }
-            f->x = x; // top-left aligned, not centred
-            f->y = y;
-            f->setZ(2);
-            f->energy = f->fullEnergy = 1000;
-            f->target = this == game.player2 ? game.player1 : game.player2;
-            success = true;
-        }
-        break;
-    case weapon::gun:
-        if (sinceShot >= 50) {
-            // An empty magazine reloads first; the reload alone is no cast.
-            if (ammo == 0 && mana >= 50 && reloadTime == -1) {
-                mana -= 50;
-                reloadTime = 1000;
-                playSound(QStringLiteral("reload"));
-            }
-            if (mana >= 5 && ammo > 0 && reloadTime == -1) {
-                auto *b = launchShot<Tgun>(*this, "gun");
-                b->angle = angle;
-                ammo -= 1;
-                mana -= 5;
-                lastShot = clock;
-                playSound(QStringLiteral("gun"));
-                success = true;
-            }
-        }
-        break;
-    case weapon::axe:
-        if (sinceShot >= 300 && mana >= 50) {
-            throwShot<Taxe>(*this, "axe", mc);
-            mana -= 50;
-            lastShot = clock;
-            success = true;
-        }
-        break;
-    case weapon::pulse:
-        if (sinceShot >= 300 && mana >= 80) {
-            throwShot<Tpulz>(*this, "pulz", mc);
-            mana -= 80;
-            lastShot = clock;
-            success = true;
-        }
+        makeDecoy();
         break;
     default:
         break;
     }
+}
 
-    if (success && lowPower == 0) {
-        showBody(QStringLiteral("telo2"));
-        castTime = 500;
+void Tplayer::makeDecoy()
+{
+    auto *d = engine().create<Tplayer>(game);
+    d->x = x;
+    d->y = y + 2 * height;
+    d->setZ(2);
+    d->angle = angle;
+    d->image = image;
+    if (image) {
+        d->width = image->width();
+        d->height = image->height();
     }
+    d->keys = keys;
+    d->images = images;
+    d->sounds = sounds;
+    d->weapons = weapons;
 }

@@ -1,5 +1,6 @@
 #include "game/rules/sprites/tpulz.h"
 
+#include "game/rules/playerassets.h"
 #include "game/rules/sprites/tplayer.h"
 #include "platform/core/units.h"
 
@@ -13,12 +14,12 @@ void Tpulz::onHit(TSprite &other)
     if (player->lowPower != 0) {
         if (Tplayer *shooter = ownerPlayer()) {
             shooter->lowPower = lowPowerTime;
-            shooter->playSound(QStringLiteral("lowpwr"));
+            shooter->playSound(playersound::lowpwr);
         }
         player->lowPower = 0;
     } else {
         player->lowPower = lowPowerTime;
-        player->playSound(QStringLiteral("lowpwr"));
+        player->playSound(playersound::lowpwr);
     }
     // The pass goes on: a second player overlapped in this move is drained as well.
     kill();

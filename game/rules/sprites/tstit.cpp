@@ -1,5 +1,6 @@
 #include "game/rules/sprites/tstit.h"
 
+#include "game/rules/playerassets.h"
 #include "game/rules/sprites/tmine.h"
 #include "game/rules/sprites/tplamen.h"
 #include "game/rules/sprites/tplayer.h"
@@ -11,9 +12,9 @@ Tstit::Tstit(TSpriteEngine &engine) : TImageSpriteEx(engine)
     setZ(2);
 }
 
-void Tstit::playOwnerSound(const char *name)
+void Tstit::playOwnerSound(const QString &name)
 {
-    owner->playSound(QString::fromLatin1(name));
+    owner->playSound(name);
 }
 
 void Tstit::onMove(int moveCount)
@@ -60,7 +61,7 @@ void Tstit::onHit(TSprite &other)
             flame->heading -= 128;
         shot->vx = -shot->vx;
         shot->vy = -shot->vy;
-        playOwnerSound("shield hit");
+        playOwnerSound(playersound::shieldHit);
     } else if (auto *mine = dynamic_cast<Tmine *>(&other)) {
         strength -= 20;
         if (owner->mana >= 10)
@@ -68,7 +69,7 @@ void Tstit::onHit(TSprite &other)
         else
             owner->life -= 10;
         mine->kill();
-        playOwnerSound("shield hit");
+        playOwnerSound(playersound::shieldHit);
     }
 
     owner->shield = strength;
@@ -76,6 +77,6 @@ void Tstit::onHit(TSprite &other)
         kill();
         owner->shield = 0;
         owner->shielded = false;
-        playOwnerSound("shield off");
+        playOwnerSound(playersound::shieldOff);
     }
 }

@@ -19,5 +19,5 @@ public:
     int strength = 100;       // the shield ends when it drops below 0
 
 private:
-    void playOwnerSound(const char *name);
+    void playOwnerSound(const QString &name);
 };

@@ -1,6 +1,7 @@
 #include "game/rules/sprites/tstrela.h"
 
 #include "game/rules/damage.h"
+#include "game/rules/playerassets.h"
 #include "game/rules/sprites/tplayer.h"
 #include "platform/core/units.h"
 
@@ -22,10 +23,10 @@ void Tstrela::thrustStep(int angleUnits, double k, int moveCount, double divisor
     vy += d.y() * k * moveCount / divisor;
 }
 
-void Tstrela::showOwnerImage(const char *name)
+void Tstrela::showOwnerImage(const QString &name)
 {
     if (ownerPlayer_ && ownerPlayer_->images)
-        image = ownerPlayer_->images->find(QString::fromLatin1(name));
+        image = ownerPlayer_->images->find(name);
 }
 
 void Tstrela::onHit(TSprite &other)
@@ -45,9 +46,9 @@ void Tstrela::onMove(int moveCount)
     // A function sprite's arrow keeps its picture as it ages.
     if (ownerPlayer_) {
         if (age > 1400)
-            showOwnerImage("strela1");
+            showOwnerImage(playerimage::strela1);
         if (age > 1800)
-            showOwnerImage("strela2");
+            showOwnerImage(playerimage::strela2);
     }
     if (age > 2000)
         kill();

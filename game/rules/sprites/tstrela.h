@@ -38,7 +38,7 @@ protected:
     // vx, vy += direction of `angleUnits` * k * moveCount / divisor.
     void thrustStep(int angleUnits, double k, int moveCount, double divisor);
     // The owner's picture of that name; throws when the owner's collection lacks it.
-    void showOwnerImage(const char *name);
+    void showOwnerImage(const QString &name);
 
 private:
     TSprite *owner_ = nullptr;

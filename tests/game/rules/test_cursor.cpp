@@ -131,7 +131,7 @@ TEST(SetupSteps, PlayersCursorsAndFinishers)
     EXPECT_EQ(b->stats.resist, -1);
     EXPECT_EQ(a->image->name(), "telo0");
     EXPECT_EQ(a->width, 40);
-    EXPECT_EQ(a->weapon1, 0);
+    EXPECT_EQ(a->weapons[0], 0);
     ASSERT_TRUE(w.game.cursor1 && w.game.cursor2);
     EXPECT_EQ(w.game.cursor2->player, b);
     EXPECT_EQ(w.game.cursor1->z(), 20);

@@ -76,8 +76,9 @@ TEST_F(MatchSetupTest, StepsInOrderWithTheirTexts)
     EXPECT_EQ(gs.player1->playerName, "Modrý");
     EXPECT_EQ(gs.player2->playerName, "Zelený");
     EXPECT_EQ(gs.player2->x, 1024 - 120);
-    EXPECT_EQ(std::vector<int>({gs.player1->weapon1, gs.player1->weapon2, gs.player1->weapon3}),
-              std::vector<int>({1, 2, 3})); // Strela, Mina, Duch
+    EXPECT_EQ(
+        std::vector<int>({gs.player1->weapons[0], gs.player1->weapons[1], gs.player1->weapons[2]}),
+        std::vector<int>({1, 2, 3})); // Strela, Mina, Duch
     EXPECT_EQ(gs.engine.surface().size(), QSize(1024, 768));
 }
 

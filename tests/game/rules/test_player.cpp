@@ -129,7 +129,7 @@ TEST(PlayerMove, CountdownsThatOvershootStillEndInThatMove)
     Tplayer *p = w.player();
     p->showBody("telo2");
     p->castTime = 500;
-    p->weapon2 = weapon::gun;
+    p->weapons[1] = weapon::gun;
     p->reloadTime = 1000;
     p->onMove(400);
     EXPECT_EQ(p->castTime, 100);
@@ -182,7 +182,7 @@ TEST(PlayerMove, SlideGlidesWithoutThrustOrManaAndStartsItsSoundOnce)
 {
     World w;
     Tplayer *p = w.player();
-    p->weapon1 = weapon::slide;
+    p->weapons[0] = weapon::slide;
     p->vx = 10;
     p->thrust = 1;
     p->mana = 50;

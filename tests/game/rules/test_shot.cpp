@@ -343,7 +343,7 @@ TEST(Shot, FlameSoundFollowsTheFlames)
     WeaponWorld w;
     Tplayer *p = w.player(100, 600);
     w.game.player1 = p;
-    p->weapon1 = weapon::flame;
+    p->weapons[0] = weapon::flame;
     w.keys.set(KeyState::Button1, true);
     w.tick(20);
     EXPECT_EQ(p->flamesInFlight, 1);

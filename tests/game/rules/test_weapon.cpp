@@ -43,17 +43,17 @@ TEST(WeaponCode, SixListsFillBothPlayersSlotsInOrder)
     w.game.player1 = w.player(100, 100);
     w.game.player2 = w.player(600, 100, &w.game.pllist2, &w.game.WaveList2);
     initWeapons(w.game, {"Strela", "Turbo", "Pulz", "Gulomet", "", "Štít"});
-    EXPECT_EQ(w.game.player1->weapon1, 1);
-    EXPECT_EQ(w.game.player1->weapon2, 8);
-    EXPECT_EQ(w.game.player1->weapon3, 16);
-    EXPECT_EQ(w.game.player2->weapon1, 14);
-    EXPECT_EQ(w.game.player2->weapon2, 1);
-    EXPECT_EQ(w.game.player2->weapon3, 7);
+    EXPECT_EQ(w.game.player1->weapons[0], 1);
+    EXPECT_EQ(w.game.player1->weapons[1], 8);
+    EXPECT_EQ(w.game.player1->weapons[2], 16);
+    EXPECT_EQ(w.game.player2->weapons[0], 14);
+    EXPECT_EQ(w.game.player2->weapons[1], 1);
+    EXPECT_EQ(w.game.player2->weapons[2], 7);
     // A missing player is skipped without harm.
     w.game.player2 = nullptr;
     zbran11Change(w.game, WeaponList::zbran23, "Mina");
     zbran11Change(w.game, WeaponList::zbran11, "Mina");
-    EXPECT_EQ(w.game.player1->weapon1, 2);
+    EXPECT_EQ(w.game.player1->weapons[0], 2);
 }
 
 // Every weapon's condition is tested before its cost: one point of mana short (or the other
@@ -259,7 +259,7 @@ TEST(FireWeapon, ArrowCadenceFollowsClockAndMana)
         w.game.player1 = p;
         p->stats.mana = c.mana;
         p->mana = c.mana;
-        p->weapon1 = weapon::arrow;
+        p->weapons[0] = weapon::arrow;
         w.keys.set(KeyState::Button1, true);
         std::vector<int> fired;
         int arrows = 0;
@@ -281,8 +281,8 @@ TEST(FireWeapon, TimedWeaponsShareOneLastShot)
     w.game.player1 = p;
     p->stats.mana = 1000;
     p->mana = 1000;
-    p->weapon1 = weapon::arrow;
-    p->weapon2 = weapon::pulse;
+    p->weapons[0] = weapon::arrow;
+    p->weapons[1] = weapon::pulse;
     w.keys.set(KeyState::Button1, true);
     w.keys.set(KeyState::Button2, true);
     std::vector<std::pair<int, int>> events; // (clock, arrows + 100 * pulses)
@@ -385,7 +385,7 @@ TEST(FireWeapon, MachineGunReloadsOnFirstPressThenFiresRounds)
     WeaponWorld w;
     Tplayer *p = w.player();
     w.game.player1 = p;
-    p->weapon3 = weapon::gun;
+    p->weapons[2] = weapon::gun;
     p->clock = 50;
     p->fireWeapon(weapon::gun);
     EXPECT_EQ(p->mana, 50);
@@ -451,8 +451,8 @@ TEST(FireWeapon, SlideActsTogetherWithAnotherSlot)
     WeaponWorld w;
     Tplayer *p = w.player();
     w.game.player1 = p;
-    p->weapon1 = weapon::slide;
-    p->weapon2 = weapon::arrow;
+    p->weapons[0] = weapon::slide;
+    p->weapons[1] = weapon::arrow;
     p->mana = 50;
     p->vx = 10;
     p->clock = 200;
@@ -480,9 +480,9 @@ TEST(FireWeapon, DecoyCopiesThePlayerAndObeysTheSameKeys)
     Tplayer *p = w.player(300, 200);
     w.game.player1 = p;
     p->angle = 40;
-    p->weapon1 = weapon::fake;
-    p->weapon2 = weapon::arrow;
-    p->weapon3 = weapon::mine;
+    p->weapons[0] = weapon::fake;
+    p->weapons[1] = weapon::arrow;
+    p->weapons[2] = weapon::mine;
     p->mana = 100;
     p->fireWeapon(weapon::fake);
     EXPECT_EQ(p->mana, 0);
@@ -498,8 +498,8 @@ TEST(FireWeapon, DecoyCopiesThePlayerAndObeysTheSameKeys)
     EXPECT_EQ(d->keys, p->keys);
     EXPECT_EQ(d->images, p->images);
     EXPECT_EQ(d->sounds, p->sounds);
-    EXPECT_EQ(d->weapon2, weapon::arrow);
-    EXPECT_EQ(d->weapon3, weapon::mine);
+    EXPECT_EQ(d->weapons[1], weapon::arrow);
+    EXPECT_EQ(d->weapons[2], weapon::mine);
     EXPECT_EQ(d->mana, 100);
     EXPECT_EQ(d->life, 100);
     EXPECT_EQ(d->stats.speed, 0);
