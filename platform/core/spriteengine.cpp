@@ -16,6 +16,11 @@ bool onSurface(const QRect &r, int w, int h)
 
 } // namespace
 
+TSprite *lookupSprite(const TSpriteEngine &engine, std::uint32_t slot, std::uint32_t generation)
+{
+    return engine.lookup(slot, generation);
+}
+
 TSpriteEngine::TSpriteEngine(QSize surfaceSize)
 {
     setSurfaceSize(surfaceSize);
@@ -35,6 +40,30 @@ void TSpriteEngine::setSurfaceSize(QSize size)
     }
     surface_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
     surface_.fill(Qt::transparent);
+}
+
+void TSpriteEngine::takeSlot(TSprite *sprite)
+{
+    if (freeSlots_.empty()) {
+        sprite->slot_ = std::uint32_t(slots_.size());
+        slots_.push_back({});
+    } else {
+        sprite->slot_ = freeSlots_.back();
+        freeSlots_.pop_back();
+    }
+    Slot &slot = slots_[sprite->slot_];
+    slot.sprite = sprite;
+    sprite->generation_ = slot.generation;
+}
+
+void TSpriteEngine::releaseSlot(TSprite *sprite)
+{
+    Slot &slot = slots_[sprite->slot_];
+    if (slot.sprite != sprite)
+        return;
+    slot.sprite = nullptr;
+    ++slot.generation;
+    freeSlots_.push_back(sprite->slot_);
 }
 
 void TSpriteEngine::attach(TSprite *sprite)

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QRect>
 #include <QSize>
+#include <cstdint>
 #include <vector>
 
 // The sprite world: owns its sprites, moves them, frees the killed ones and draws them into its
@@ -57,6 +58,13 @@ public:
     // Killed, not yet freed, in order of killing.
     const std::vector<TSprite *> &deadList() const { return deadList_; }
 
+    // The live sprite in that slot of that generation, or null once it has been freed.
+    TSprite *lookup(std::uint32_t slot, std::uint32_t generation) const
+    {
+        return slot < slots_.size() && slots_[slot].generation == generation ? slots_[slot].sprite
+                                                                             : nullptr;
+    }
+
     QImage &surface() { return surface_; }
     const QImage &surface() const { return surface_; }
     // (0, 0, surface width, surface height).
@@ -69,6 +77,10 @@ private:
 
     void attach(TSprite *sprite);
     void detach(TSprite *sprite);
+    // Every sprite holds a slot from its construction to its destruction; a freed slot is
+    // reused under the next generation.
+    void takeSlot(TSprite *sprite);
+    void releaseSlot(TSprite *sprite);
     void placeInDrawList(TSprite *sprite);
     void removeFromDrawList(TSprite *sprite);
     void freeDead();
@@ -79,6 +91,14 @@ private:
         ~PassGuard() { --engine.passDepth_; }
         TSpriteEngine &engine;
     };
+
+    struct Slot
+    {
+        TSprite *sprite = nullptr;
+        std::uint32_t generation = 0;
+    };
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> freeSlots_;
 
     std::vector<TSprite *> sprites_;
     std::vector<TSprite *> drawList_;

@@ -42,6 +42,7 @@ TSprite::TSprite(TSpriteEngine &engine) : engine_(engine)
     if (engine.pendingCreates_ <= 0)
         throw Error(QStringLiteral("A sprite can only be made by its engine's create()"));
     --engine.pendingCreates_;
+    engine.takeSlot(this);
     engine.attach(this);
 }
 
@@ -51,6 +52,7 @@ TSprite::~TSprite()
     // sprite it frees.
     if (registered_)
         engine_.detach(this);
+    engine_.releaseSlot(this);
 }
 
 void TSprite::onHit(TSprite &) {}

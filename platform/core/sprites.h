@@ -3,6 +3,7 @@
 #include "platform/core/images.h"
 
 #include <QRect>
+#include <cstdint>
 
 class QPainter;
 class TSpriteEngine;
@@ -41,6 +42,10 @@ public:
     // [Trunc(x), Trunc(x) + width) x [Trunc(y), Trunc(y) + height).
     QRect boundsRect() const;
 
+    // The sprite's place in its engine's table of live sprites, which SpriteRef looks up.
+    std::uint32_t slot() const { return slot_; }
+    std::uint32_t generation() const { return generation_; }
+
     double x = 0; // top-left corner in pixels
     double y = 0;
     int width = 0;
@@ -57,6 +62,8 @@ private:
     enum class Kind { plain, rotating, background };
 
     TSpriteEngine &engine_;
+    std::uint32_t slot_ = 0;
+    std::uint32_t generation_ = 0;
     bool dead_ = false;
     bool registered_ = false;
     int z_ = 0;
@@ -121,4 +128,40 @@ private:
 
     ImagePtr blockSource_;
     ImagePtr block_;
+};
+
+// The live sprite of an engine's slot and generation, or null (TSpriteEngine::lookup).
+TSprite *lookupSprite(const TSpriteEngine &engine, std::uint32_t slot, std::uint32_t generation);
+
+// A reference from one sprite to another that knows when the other has been freed: it then
+// reads as null, even when a new sprite has been made at the same address. Dead sprites that
+// are not yet purged are still found, as they still exist.
+template <class T> class SpriteRef
+{
+public:
+    SpriteRef() = default;
+    SpriteRef(T *sprite) { *this = sprite; }
+    SpriteRef &operator=(T *sprite)
+    {
+        if (!sprite) {
+            engine_ = nullptr;
+            return *this;
+        }
+        engine_ = &sprite->engine();
+        slot_ = sprite->slot();
+        generation_ = sprite->generation();
+        return *this;
+    }
+
+    T *get() const
+    {
+        return engine_ ? static_cast<T *>(lookupSprite(*engine_, slot_, generation_)) : nullptr;
+    }
+    operator T *() const { return get(); }
+    T *operator->() const { return get(); }
+
+private:
+    TSpriteEngine *engine_ = nullptr;
+    std::uint32_t slot_ = 0;
+    std::uint32_t generation_ = 0;
 };

@@ -18,7 +18,7 @@ public:
 
     static constexpr int endless = -25;
 
-    Tplayer *target = nullptr; // the player it chases; none: it drifts on its last heading
+    SpriteRef<Tplayer> target; // the player it chases; none: it drifts on its last heading
     double vx = 0;             // pixels per move
     double vy = 0;
     int energy = 0;     // remaining energy, or `endless`

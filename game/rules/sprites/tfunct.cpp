@@ -35,12 +35,6 @@ double startSpeed(double direction, int moveCount, int divisor)
 
 Tfunct::Tfunct(TSpriteEngine &engine, GameState &game) : TSprite(engine), game(game) {}
 
-Tfunct::~Tfunct()
-{
-    if (owner && owner->funct == this)
-        owner->funct = nullptr;
-}
-
 void Tfunct::onDraw(QPainter &) {}
 
 bool Tfunct::inTrigger(const Tplayer &p) const

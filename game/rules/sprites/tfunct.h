@@ -17,7 +17,6 @@ class Tfunct : public TSprite
 {
 public:
     Tfunct(TSpriteEngine &engine, GameState &game);
-    ~Tfunct() override;
 
     // Invisible.
     void onDraw(QPainter &canvas) override;
@@ -33,7 +32,7 @@ public:
     int spinmax = 0;
     int spin = 0;                   // aim angle, 256 units per turn, never wrapped
     int interval = 0;               // moveCount units per unit of turning; 0 = no turning
-    Tstaticsprite *owner = nullptr; // the object it belongs to; cleared when that is freed
+    SpriteRef<Tstaticsprite> owner; // the object it belongs to; null once that is freed
     int tleft = 0, ttop = 0, tright = 0, tbottom = 0; // trigger box, world coordinates
     std::uint8_t attackKind = arrow;
     bool rottospr = true;  // aim at the nearer player in the box

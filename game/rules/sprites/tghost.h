@@ -14,7 +14,7 @@ public:
     void onHit(TSprite &other) override;
     void onMove(int moveCount) override;
 
-    Tplayer *owner = nullptr; // the caster
+    SpriteRef<Tplayer> owner; // the caster
     double remaining = 0;     // time left; falls by moveCount / 100 per move
     double duration = 0;      // `remaining` at creation
 

@@ -14,7 +14,7 @@ public:
 
     void onMove(int moveCount) override;
 
-    Tplayer *player = nullptr; // the player it belongs to
+    SpriteRef<Tplayer> player; // the player it belongs to
 
 private:
     GameState &game;

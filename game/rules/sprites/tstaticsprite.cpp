@@ -16,13 +16,6 @@ Tstaticsprite::Tstaticsprite(TSpriteEngine &engine, GameState &game)
 {
 }
 
-Tstaticsprite::~Tstaticsprite()
-{
-    // The function sprite may outlive its object (when it is not bound to it).
-    if (funct && funct->owner == this)
-        funct->owner = nullptr;
-}
-
 void Tstaticsprite::onMove(int moveCount)
 {
     supported = !push;

@@ -15,7 +15,6 @@ class Tstaticsprite : public TImageSpriteEx
 {
 public:
     Tstaticsprite(TSpriteEngine &engine, GameState &game);
-    ~Tstaticsprite() override;
 
     // Support by lower objects, shots stopped or wetted, wear and breaking, the hit sound.
     void onHit(TSprite &other) override;
@@ -36,7 +35,7 @@ public:
     int hurt = 1;              // life a touching player loses per move of contact
     bool push = false;         // falls unless a lower object overlaps it
     bool supported = true;     // does not fall in this move (recomputed every move)
-    Tfunct *funct = nullptr;   // the function sprite tied to it; cleared when that is freed
+    SpriteRef<Tfunct> funct;   // the function sprite tied to it; null once that is freed
     bool destroyed = false;    // broken: ignores every further contact
 
 protected:

@@ -15,7 +15,7 @@ public:
     void onHit(TSprite &other) override;
     void onMove(int moveCount) override;
 
-    Tplayer *owner = nullptr; // the player it protects
+    SpriteRef<Tplayer> owner; // the player it protects
     int strength = 100;       // the shield ends when it drops below 0
 
 private:

@@ -16,6 +16,11 @@ void Tstrela::setOwner(TSprite *owner)
     ownerPlayer_ = dynamic_cast<Tplayer *>(owner);
 }
 
+Tplayer *Tstrela::ownerPlayer() const
+{
+    return ownerPlayer_;
+}
+
 void Tstrela::thrustStep(int angleUnits, double k, int moveCount, double divisor)
 {
     const QPointF d = directionOf(angleUnits);

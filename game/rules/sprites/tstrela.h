@@ -20,9 +20,8 @@ public:
     // its own player through setOwner.
     void setOwner(TSprite *owner);
     TSprite *owner() const { return owner_; }
-    // The owner when it is a player, else null (a function sprite's shot). Kept apart so that a
-    // shot never has to inspect an owner that may already have been freed.
-    Tplayer *ownerPlayer() const { return ownerPlayer_; }
+    // The owner when it is a player, else null (a function sprite's shot).
+    Tplayer *ownerPlayer() const;
 
     // Kills the shot from outside (a solid static sprite stopping it). A flame gives its owner's
     // flamesInFlight back at once; plain kill() gets there too, only a move later.
@@ -41,6 +40,6 @@ protected:
     void showOwnerImage(const QString &name);
 
 private:
-    TSprite *owner_ = nullptr;
-    Tplayer *ownerPlayer_ = nullptr;
+    SpriteRef<TSprite> owner_;
+    SpriteRef<Tplayer> ownerPlayer_;
 };

@@ -240,6 +240,33 @@ TEST_F(SpriteWorld, PurgeFreesTheLastKilledFirstAndOnlyOnce)
     EXPECT_TRUE(take().empty());
 }
 
+TEST_F(SpriteWorld, ReferencesForgetFreedSpritesEvenWhenTheirPlaceIsReused)
+{
+    auto *a = make("A", {});
+    SpriteRef<Rotating> ref = a;
+    SpriteRef<TSprite> plain = a;
+    SpriteRef<Rotating> none;
+    EXPECT_EQ(ref.get(), a);
+    EXPECT_EQ(none.get(), nullptr);
+
+    a->kill(); // killed but not yet freed: still there
+    EXPECT_EQ(ref.get(), a);
+    engine.purge();
+    EXPECT_EQ(ref.get(), nullptr);
+    EXPECT_EQ(plain.get(), nullptr);
+
+    // New sprites take the freed slot, and often the freed memory too; neither is taken for A.
+    std::vector<Rotating *> later;
+    for (int i = 0; i < 50; ++i)
+        later.push_back(make("N" + std::to_string(i), {}));
+    EXPECT_EQ(ref.get(), nullptr);
+    SpriteRef<Rotating> toLater = later.front();
+    EXPECT_EQ(toLater.get(), later.front());
+
+    engine.clear();
+    EXPECT_EQ(toLater.get(), nullptr);
+}
+
 TEST_F(SpriteWorld, HooksMayCreateKillPurgeAndClearSafely)
 {
     auto *a = make("A", {10, 10, 10, 10});

@@ -5,7 +5,7 @@
 # here first. Usage: check.sh PROGRAM_DIR [OUTDIR]   (OUTDIR keeps the outputs for a look)
 # After a deliberate change of behaviour, record anew with: check.sh PROGRAM_DIR OUTDIR --record
 set -euo pipefail
-bin=$1
+bin=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 out=${2:-$(mktemp -d)}
 mkdir -p "$out"
