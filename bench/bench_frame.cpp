@@ -93,11 +93,11 @@ void drawThroughTransform(QPainter &p, const TImageSpriteEx &s)
     const QRect r = s.boundsRect();
     p.save();
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.translate((r.left() + r.left() + s.width) / 2, (r.top() + r.top() + s.height) / 2);
+    p.translate((r.left() + r.left() + s.width()) / 2, (r.top() + r.top() + s.height()) / 2);
     p.rotate((s.angle & 0xff) * 360.0 / 256.0);
     p.setOpacity(std::min(s.alpha, 255) / 255.0);
-    p.drawImage(QRectF(-s.width / 2.0, -s.height / 2.0, s.width, s.height), s.image->picture(),
-                s.image->patternRect(0));
+    p.drawImage(QRectF(-s.width() / 2.0, -s.height() / 2.0, s.width(), s.height()),
+                s.image->picture(), s.image->patternRect(0));
     p.restore();
 }
 
@@ -107,8 +107,8 @@ public:
     Piece(TSpriteEngine &engine, ImagePtr picture) : TImageSpriteEx(engine)
     {
         image = std::move(picture);
-        width = image->width();
-        height = image->height();
+        setWidth(image->width());
+        setHeight(image->height());
     }
     void onDraw(QPainter &canvas) override
     {
@@ -132,10 +132,10 @@ public:
     {
         collide();
         const QPointF d = directionOf(angle) * (moveCount * 0.4);
-        x = std::fmod(x + d.x() + screen.width() + 64, screen.width() + 64.0) - 64;
-        y = std::fmod(y + d.y() + screen.height() + 64, screen.height() + 64.0) - 64;
+        setX(std::fmod(x() + d.x() + screen.width() + 64, screen.width() + 64.0) - 64);
+        setY(std::fmod(y() + d.y() + screen.height() + 64, screen.height() + 64.0) - 64);
     }
-    void onHit(TSprite &other) override { hits += other.width > 0; }
+    void onHit(TSprite &other) override { hits += other.width() > 0; }
     int hits = 0;
 };
 
@@ -152,7 +152,7 @@ public:
         collide();
         age += moveCount;
         alpha = 256 - Round(double(age) * 256 / lifetime);
-        y += moveCount / 20.0;
+        setY(y() + (moveCount / 20.0));
         if (age > lifetime)
             kill();
         angle += spinRate;
@@ -207,8 +207,8 @@ public:
         const auto &marks = pictures().marks;
         auto *m = engine().create<Mark>(marks[random() % marks.size()], 400 + int(random() % 1200),
                                         int(random() % 9) - 4);
-        m->x = random() % screen.width();
-        m->y = random() % screen.height();
+        m->setX(random() % screen.width());
+        m->setY(random() % screen.height());
         m->age = int(random() % 400);
     }
     int wanted;
@@ -226,16 +226,16 @@ void build(TSpriteEngine &engine, int total)
     const int marks = total - statics - shots - 2;
     for (int i = 0; i < statics; ++i) {
         auto *s = engine.create<Piece>(pictures().statics[i % 3]);
-        s->x = (i * 240) % (screen.width() - 256);
-        s->y = (i * 130) % (screen.height() - 256);
+        s->setX((i * 240) % (screen.width() - 256));
+        s->setY((i * 130) % (screen.height() - 256));
         s->alpha = 256;
         s->setZ(2);
     }
     for (int i = 0; i < shots; ++i) {
         const auto &kinds = pictures().shots;
         auto *s = engine.create<Shot>(kinds[i % kinds.size()], int(random() % 256));
-        s->x = random() % screen.width();
-        s->y = random() % screen.height();
+        s->setX(random() % screen.width());
+        s->setY(random() % screen.height());
     }
     auto *spawner = engine.create<Spawner>(marks);
     for (int i = 0; i < marks; ++i)

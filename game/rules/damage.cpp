@@ -46,10 +46,10 @@ void burst(Tplayer &player)
 void die(Tplayer &player)
 {
     GameState &game = player.game;
-    if (player.x < 0 || player.y < 0 || player.x > game.screenWidth ||
-        player.y > game.screenHeight) {
-        player.x = units::div(game.screenWidth, 2);
-        player.y = units::div(game.screenHeight, 2);
+    if (player.x() < 0 || player.y() < 0 || player.x() > game.screenWidth ||
+        player.y() > game.screenHeight) {
+        player.setX(units::div(game.screenWidth, 2));
+        player.setY(units::div(game.screenHeight, 2));
     }
     // Set first: whatever fails below, the next tick still ends the match.
     game.matchOver = true;
@@ -61,10 +61,10 @@ void die(Tplayer &player)
     if (const ImagePtr sign = game.sys.tryFind(QStringLiteral("dead"))) {
         TImageSprite *dead = game.engine.create<TImageSprite>();
         dead->image = sign;
-        dead->width = sign->width();
-        dead->height = sign->height();
-        dead->x = player.width + player.x + 10;
-        dead->y = player.y - 10;
+        dead->setWidth(sign->width());
+        dead->setHeight(sign->height());
+        dead->setX(player.width() + player.x() + 10);
+        dead->setY(player.y() - 10);
     }
 }
 

@@ -71,18 +71,18 @@ void applySprite(GameState &game, Tstaticsprite &o, const EnvSprite &s)
     o.tiled = s.tiled;
     o.push = s.push;
     o.image = game.sys.find(s.image);
-    o.width = std::clamp(s.width.value_or(o.image->width()), -maxSide, maxSide);
-    o.height = std::clamp(s.height.value_or(o.image->height()), -maxSide, maxSide);
-    o.x = s.x;
-    o.y = s.y;
+    o.setWidth(std::clamp(s.width.value_or(o.image->width()), -maxSide, maxSide));
+    o.setHeight(std::clamp(s.height.value_or(o.image->height()), -maxSide, maxSide));
+    o.setX(s.x);
+    o.setY(s.y);
     o.setZ(s.z);
     o.angle = s.angle;
 }
 
 void applyFunct(Tfunct &t, const EnvFunct &f)
 {
-    t.x = f.x;
-    t.y = f.y;
+    t.setX(f.x);
+    t.setY(f.y);
     t.spin = f.spin;
     t.spinmin = f.spinmin;
     t.spinmax = f.spinmax;

@@ -90,11 +90,11 @@ void buildBulletTime(GameState &gs, MatchHost &host)
     gs.bulletLabel = label;
     label->setZ(2);
     label->image = gs.sys.find(QStringLiteral("Blabel"));
-    label->width = label->image->width();
-    label->height = label->image->height();
+    label->setWidth(label->image->width());
+    label->setHeight(label->image->height());
     label->visible = false;
-    label->x = (gs.screenWidth - label->width) / 2.0;
-    label->y = (gs.screenHeight - label->height) / 2.0;
+    label->setX((gs.screenWidth - label->width()) / 2.0);
+    label->setY((gs.screenHeight - label->height()) / 2.0);
 }
 
 // Steps 4 to 12: collections and background of the environment, and its objects.

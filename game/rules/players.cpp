@@ -27,15 +27,15 @@ struct Side
 Tplayer *createPlayer(GameState &game, const Side &side, double x, int angle)
 {
     Tplayer *player = game.engine.create<Tplayer>(game);
-    player->x = x;
-    player->y = units::div(game.screenHeight, 2);
+    player->setX(x);
+    player->setY(units::div(game.screenHeight, 2));
     player->setZ(2);
     player->playerName = side.name;
     player->keys = &side.keys;
     player->images = &side.images;
     player->image = side.images.find(playerimage::telo0);
-    player->width = player->image->width();
-    player->height = player->image->height();
+    player->setWidth(player->image->width());
+    player->setHeight(player->image->height());
     player->angle = angle;
     player->sounds = &side.sounds;
     player->stats = side.stats;
@@ -49,11 +49,11 @@ Tsipka *createCursor(GameState &game, Tplayer *player)
     Tsipka *cursor = game.engine.create<Tsipka>(game);
     cursor->player = player;
     cursor->image = player->ownImage(playerimage::sipka);
-    cursor->width = cursor->image->width();
-    cursor->height = cursor->image->height();
-    cursor->x = 2;
+    cursor->setWidth(cursor->image->width());
+    cursor->setHeight(cursor->image->height());
+    cursor->setX(2);
     cursor->setZ(20);
-    cursor->y = 2;
+    cursor->setY(2);
     return cursor;
 }
 
@@ -62,10 +62,10 @@ void createFinisher(GameState &game, Tplayer *target)
     const ImagePtr picture = game.sys.find(QStringLiteral("doraz"));
     Tdorazacka *finisher = game.engine.create<Tdorazacka>(game);
     finisher->image = picture;
-    finisher->width = picture->width();
-    finisher->height = picture->height();
-    finisher->x = 2;
-    finisher->y = 2;
+    finisher->setWidth(picture->width());
+    finisher->setHeight(picture->height());
+    finisher->setX(2);
+    finisher->setY(2);
     finisher->setZ(2);
     finisher->energy = Tdorazacka::endless;
     finisher->target = target;

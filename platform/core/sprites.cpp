@@ -79,8 +79,8 @@ int TSprite::collide()
     TSpriteEngine::PassGuard guard(engine_);
     // This is the engine's inner loop (every sprite tests every other each move), so the
     // rectangles are computed inline, in 64 bits so that no edge can overflow.
-    const long long left = fastTrunc(x), top = fastTrunc(y);
-    const long long right = left + width, bottom = top + height;
+    const long long left = fastTrunc(x_), top = fastTrunc(y_);
+    const long long right = left + width_, bottom = top + height_;
     const QRect surface = engine_.surfaceRect();
     const long long sw = surface.width(), sh = surface.height();
     const auto &list = engine_.sprites_;
@@ -90,8 +90,8 @@ int TSprite::collide()
         const TSprite *other = list[i];
         // Combined without branches: almost every pair fails, and a branch per test costs more
         // than the test.
-        const long long ol = fastTrunc(other->x), ot = fastTrunc(other->y);
-        const long long orr = ol + other->width, ob = ot + other->height;
+        const long long ol = fastTrunc(other->x_), ot = fastTrunc(other->y_);
+        const long long orr = ol + other->width_, ob = ot + other->height_;
         const bool overlaps = (left < orr) & (right > ol) & (top < ob) & (bottom > ot) &
                               other->collides & (other != this);
         if (!overlaps)
@@ -116,8 +116,8 @@ void TSprite::kill()
 
 QRect TSprite::boundsRect() const
 {
-    const int left = Trunc(x), top = Trunc(y);
-    return QRect(QPoint(left, top), QPoint(edge(left, width) - 1, edge(top, height) - 1));
+    const int left = Trunc(x_), top = Trunc(y_);
+    return QRect(QPoint(left, top), QPoint(edge(left, width_) - 1, edge(top, height_) - 1));
 }
 
 TImageSprite::TImageSprite(TSpriteEngine &engine) : TSprite(engine) {}
@@ -133,8 +133,8 @@ void TImageSprite::onDraw(QPainter &canvas)
     if (!image)
         return;
     const QRect r = boundsRect();
-    const QPoint topLeft(r.left() + units::div(width - image->width(), 2),
-                         r.top() + units::div(height - image->height(), 2));
+    const QPoint topLeft(r.left() + units::div(width() - image->width(), 2),
+                         r.top() + units::div(height() - image->height(), 2));
     image->drawPlain(canvas, topLeft, patternIndex());
 }
 
@@ -174,7 +174,7 @@ TImageSpriteEx::TImageSpriteEx(TSpriteEngine &engine) : TImageSprite(engine)
 
 void TImageSpriteEx::onDraw(QPainter &canvas)
 {
-    if (!image || alpha <= 0 || width <= 0 || height <= 0)
+    if (!image || alpha <= 0 || width() <= 0 || height() <= 0)
         return;
     const QRect r = boundsRect();
     const int pattern = patternIndex();
@@ -186,14 +186,14 @@ void TImageSpriteEx::onDraw(QPainter &canvas)
         return;
     }
     // The exclusive right and bottom edges, as the rectangle is [left, left + width).
-    const long long cx = ((long long)r.left() + r.left() + width) / 2;
-    const long long cy = ((long long)r.top() + r.top() + height) / 2;
+    const long long cx = ((long long)r.left() + r.left() + width()) / 2;
+    const long long cy = ((long long)r.top() + r.top() + height()) / 2;
     const QPoint centre(int(std::clamp<long long>(cx, INT_MIN, INT_MAX)),
                         int(std::clamp<long long>(cy, INT_MIN, INT_MAX)));
     if (alpha >= 255)
-        image->drawRotated(canvas, centre, width, height, angle, pattern);
+        image->drawRotated(canvas, centre, width(), height(), angle, pattern);
     else
-        image->drawRotatedBlended(canvas, centre, width, height, angle, pattern, alpha);
+        image->drawRotatedBlended(canvas, centre, width(), height(), angle, pattern, alpha);
 }
 
 TBackgroundSprite::TBackgroundSprite(TSpriteEngine &engine) : TSprite(engine)
@@ -206,7 +206,7 @@ QRect TBackgroundSprite::cellRect() const
 {
     if (!image)
         return {};
-    return QRect(Trunc(x), Trunc(y), image->width(), image->height());
+    return QRect(Trunc(x()), Trunc(y()), image->width(), image->height());
 }
 
 const ImageEntry &TBackgroundSprite::tileBlock()
@@ -239,7 +239,7 @@ void TBackgroundSprite::onDraw(QPainter &canvas)
     const int w = image->width(), h = image->height();
     if (w <= 0 || h <= 0 || image->patternCount() <= 0)
         return;
-    const int left = Trunc(x), top = Trunc(y);
+    const int left = Trunc(x()), top = Trunc(y());
     if (!tiled) {
         image->drawPlain(canvas, QPoint(left, top), 0);
         return;

@@ -46,10 +46,28 @@ public:
     std::uint32_t slot() const { return slot_; }
     std::uint32_t generation() const { return generation_; }
 
-    double x = 0; // top-left corner in pixels
-    double y = 0;
-    int width = 0;
-    int height = 0;
+    // The rectangle: top-left corner in pixels and size. They change only through the setters,
+    // so that the engine always knows where every sprite is.
+    double x() const { return x_; }
+    double y() const { return y_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    void setX(double x) { setPosition(x, y_); }
+    void setY(double y) { setPosition(x_, y); }
+    void setPosition(double x, double y)
+    {
+        x_ = x;
+        y_ = y;
+    }
+    void moveBy(double dx, double dy) { setPosition(x_ + dx, y_ + dy); }
+    void setWidth(int width) { setSize(width, height_); }
+    void setHeight(int height) { setSize(width_, height); }
+    void setSize(int width, int height)
+    {
+        width_ = width;
+        height_ = height;
+    }
+
     bool collides = true; // takes part in collision tests
     bool moves = true;    // advance() calls onMove
     bool visible = true;  // render() draws it
@@ -62,6 +80,10 @@ private:
     enum class Kind { plain, rotating, background };
 
     TSpriteEngine &engine_;
+    double x_ = 0;
+    double y_ = 0;
+    int width_ = 0;
+    int height_ = 0;
     std::uint32_t slot_ = 0;
     std::uint32_t generation_ = 0;
     bool dead_ = false;

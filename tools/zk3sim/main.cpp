@@ -105,8 +105,8 @@ QStringList playerFields(const Tplayer *p)
 {
     if (!p)
         return QStringList(10, QString());
-    return {number(p->x),
-            number(p->y),
+    return {number(p->x()),
+            number(p->y()),
             QString::number(p->angle),
             number(p->vx),
             number(p->vy),

@@ -19,15 +19,15 @@ void Taxe::onMove(int moveCount)
     if (!wet) {
         vx *= 0.99;
         vy += moveCount / 100.0;
-        x += vx * 2.5;
-        y += vy * 2.5;
+        setX(x() + (vx * 2.5));
+        setY(y() + (vy * 2.5));
         angle += moveCount * 2;
     } else {
         // Water brakes it hard and slows the spin.
         vx *= 0.6;
         vy += moveCount / 200.0;
-        x += vx * 1.5;
-        y += vy * 1.5;
+        setX(x() + (vx * 1.5));
+        setY(y() + (vy * 1.5));
         angle += units::div(moveCount, 2);
     }
     age += units::div(moveCount, 2);

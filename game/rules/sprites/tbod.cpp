@@ -32,13 +32,13 @@ void Tbod::onMove(int moveCount)
     // A mark without a lifetime is gone at once rather than dividing by zero.
     alpha = lifetime > 0 ? 256 - Round(double(qint64(age) * 256) / lifetime) : 0;
     if (fall > 0)
-        y += double(moveCount) / fall;
+        setY(y() + (double(moveCount) / fall));
     if (age > lifetime)
         kill();
-    x += vx;
-    y += vy;
+    setX(x() + vx);
+    setY(y() + vy);
     // Marks one pixel wide or high never turn.
-    if (width != 1 && height != 1)
+    if (width() != 1 && height() != 1)
         angle += spinRate;
 }
 
@@ -46,8 +46,8 @@ Tbod *makeMark(GameState &game, const ImagePtr &picture, int lifetime, int fall)
 {
     Tbod *mark = game.engine.create<Tbod>();
     mark->image = picture;
-    mark->width = picture ? picture->width() : 0;
-    mark->height = picture ? picture->height() : 0;
+    mark->setWidth(picture ? picture->width() : 0);
+    mark->setHeight(picture ? picture->height() : 0);
     mark->lifetime = lifetime;
     mark->fall = fall;
     return mark;
@@ -55,6 +55,6 @@ Tbod *makeMark(GameState &game, const ImagePtr &picture, int lifetime, int fall)
 
 void centreWithScatter(GameState &game, Tbod &mark, const Tplayer &player)
 {
-    mark.x = game.Random(20) + (player.x + units::div(player.width, 2)) - 10;
-    mark.y = game.Random(20) + (player.y + units::div(player.height, 2)) - 10;
+    mark.setX(game.Random(20) + (player.x() + units::div(player.width(), 2)) - 10);
+    mark.setY(game.Random(20) + (player.y() + units::div(player.height(), 2)) - 10);
 }

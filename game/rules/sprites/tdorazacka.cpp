@@ -35,20 +35,20 @@ void Tdorazacka::onMove(int moveCount)
         // Without a positive full energy there is no scale: the size stays as it was.
         if (fullEnergy > 0 && image) {
             const double percent = double(qint64(energy) * 100) / fullEnergy;
-            width = Round(image->width() * percent / 100);
-            height = Round(image->height() * percent / 100);
+            setWidth(Round(image->width() * percent / 100));
+            setHeight(Round(image->height() * percent / 100));
         }
     }
     if (target) {
-        const double dy = target->height / 2.0 + target->y - y;
-        const double dx = target->width / 2.0 + target->x - x;
+        const double dy = target->height() / 2.0 + target->y() - y();
+        const double dx = target->width() / 2.0 + target->x() - x();
         const double r = std::sqrt(dx * dx + dy * dy);
         // On the target's centre the aim is undefined: keep the last heading.
         if (r > 0 && std::isfinite(r)) {
             // The sine is taken as an angle in radians, so the aim stays within 57 degrees of
             // the horizontal.
             const int a = degreesToUnits(Round(dy / r * 180 / std::numbers::pi));
-            angle = target->x < x ? 128 - a : a;
+            angle = target->x() < x() ? 128 - a : a;
         }
     }
     const QPointF d = directionOf(angle);
@@ -56,11 +56,11 @@ void Tdorazacka::onMove(int moveCount)
     vy += moveCount * d.y() / 20;
     vx *= 0.9;
     vy *= 0.9;
-    x += vx;
-    y += vy;
+    setX(x() + vx);
+    setY(y() + vy);
     if (game.fly && moveCount > 10) {
         Tbod *trail = makeMark(game, game.sys.find(QStringLiteral("drbod")), 250, 20);
-        trail->x = x + game.Random(width);
-        trail->y = y + game.Random(height);
+        trail->setX(x() + game.Random(width()));
+        trail->setY(y() + game.Random(height()));
     }
 }

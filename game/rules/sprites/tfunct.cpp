@@ -42,7 +42,7 @@ bool Tfunct::inTrigger(const Tplayer &p) const
     auto inside = [this](double px, double py) {
         return ttop < py && py < tbottom && tleft < px && px < tright;
     };
-    return inside(p.x, p.y) || inside(p.x + p.width, p.y + p.height);
+    return inside(p.x(), p.y()) || inside(p.x() + p.width(), p.y() + p.height());
 }
 
 void Tfunct::end()
@@ -91,7 +91,7 @@ void Tfunct::launchStep(Tplayer &a, Tplayer &b, int moveCount)
     Tplayer *target = nullptr;
     if (rottospr) {
         auto offset = [this](const Tplayer &p) {
-            return QPointF(p.x + p.width / 2.0 - x, p.y + p.height / 2.0 - y);
+            return QPointF(p.x() + p.width() / 2.0 - x(), p.y() + p.height() / 2.0 - y());
         };
         auto length = [](QPointF d) { return std::sqrt(d.x() * d.x() + d.y() * d.y()); };
         const double da = length(offset(a)), db = length(offset(b));
@@ -103,7 +103,7 @@ void Tfunct::launchStep(Tplayer &a, Tplayer &b, int moveCount)
             // of the horizontal.
             const double s = offset(*target).y() / distance;
             spin = degreesToUnits(Round(s * 180 / std::numbers::pi));
-            if (target->x + target->width < x)
+            if (target->x() + target->width() < x())
                 spin = 128 - spin;
         }
     }
@@ -151,10 +151,10 @@ void Tfunct::launch(Tplayer *target, int moveCount)
     }
     made->angle = spin;
     made->image = picture;
-    made->width = picture->width();
-    made->height = picture->height();
+    made->setWidth(picture->width());
+    made->setHeight(picture->height());
     made->setZ(2);
-    made->x = x;
-    made->y = y;
+    made->setX(x());
+    made->setY(y());
     playEnvironmentSound(game, snd);
 }

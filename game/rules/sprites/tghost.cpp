@@ -26,8 +26,8 @@ void Tghost::onMove(int moveCount)
         return;
     }
     angle = owner->angle;
-    x = owner->width / 2.0 + owner->x - width / 2.0 + owner->vx * 10;
-    y = owner->height / 2.0 + owner->y - height / 2.0 + owner->vy * 10;
+    setX(owner->width() / 2.0 + owner->x() - width() / 2.0 + owner->vx * 10);
+    setY(owner->height() / 2.0 + owner->y() - height() / 2.0 + owner->vy * 10);
     remaining -= moveCount / 100.0;
     if (duration != 0)
         alpha = Round(remaining * 100 / duration);

@@ -17,8 +17,8 @@ void Tgun::onMove(int moveCount)
 {
     collide();
     thrustStep(angle, 0.7, moveCount, wet ? 40 : 15);
-    x += vx;
-    y += vy;
+    setX(x() + vx);
+    setY(y() + vy);
     age += units::div(moveCount, 2);
     if (age > 1000)
         kill();

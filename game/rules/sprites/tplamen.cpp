@@ -53,8 +53,8 @@ void Tplamen::onMove(int moveCount)
     if (wet)
         age = 300;
     thrustStep(heading, 0.3, moveCount, 15);
-    x += vx;
-    y += vy;
+    setX(x() + vx);
+    setY(y() + vy);
     age += units::div(moveCount, 2);
     if (age > 200)
         showOwnerImage(playerimage::plamen2);

@@ -221,16 +221,16 @@ void Tplayer::fly(int mc)
         flameSoundOn = false;
     }
 
-    x += vx;
-    y += vy;
+    setX(x() + vx);
+    setY(y() + vy);
 }
 
 void Tplayer::leaveTrail()
 {
     if (!inWater && game.fly && clock > 5) {
         Tbod *trail = makeMark(game, ownImage(playerimage::plbod), 500, 20);
-        trail->x = x + game.Random(width);
-        trail->y = y + game.Random(height);
+        trail->setX(x() + game.Random(width()));
+        trail->setY(y() + game.Random(height()));
     }
 }
 
@@ -239,37 +239,37 @@ QPoint Tplayer::statusAnchor() const
     const QRect surface = game.engine.surfaceRect();
     const int W = surface.width(), H = surface.height();
     int h = 0, v = 0;
-    if (x < 0) {
+    if (x() < 0) {
         h = 30;
-        v = Round(y);
+        v = Round(y());
     }
-    if (x > W) {
+    if (x() > W) {
         h = W - 30;
-        v = Round(y);
+        v = Round(y());
     }
-    if (y < 0) {
+    if (y() < 0) {
         v = 30;
-        h = Round(x);
+        h = Round(x());
     }
-    if (y > H) {
+    if (y() > H) {
         v = H - 30;
-        h = Round(x);
+        h = Round(x());
     }
     if (h < 0)
         h = 30;
-    if (h + width > W)
+    if (h + width() > W)
         h = W - 30;
     if (v < 0)
         v = 30;
-    if (v + height > H)
+    if (v + height() > H)
         v = H - 30;
-    if (0 < x && x < W && 0 < y && y < H) {
+    if (0 < x() && x() < W && 0 < y() && y() < H) {
         h = 0;
         v = 0;
     }
     if (h == 0 && v == 0) {
-        h = Round(x);
-        v = Round(y);
+        h = Round(x());
+        v = Round(y());
     }
     return {h, v};
 }

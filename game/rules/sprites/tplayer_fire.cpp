@@ -30,12 +30,12 @@ template <class T> T *launch(Tplayer &p, const QString &imageName, int scale = 1
     T *s = p.engine().template create<T>();
     s->image = picture;
     if (picture) {
-        s->width = picture->width() * scale;
-        s->height = picture->height() * scale;
+        s->setWidth(picture->width() * scale);
+        s->setHeight(picture->height() * scale);
     }
     s->setZ(2);
-    s->x = p.x + units::div(p.width, 2) - units::div(s->width, 2);
-    s->y = p.y + units::div(p.height, 2) - units::div(s->height, 2);
+    s->setX(p.x() + units::div(p.width(), 2) - units::div(s->width(), 2));
+    s->setY(p.y() + units::div(p.height(), 2) - units::div(s->height(), 2));
     return s;
 }
 
@@ -68,8 +68,8 @@ template <class T, class... A> T *summon(Tplayer &p, const WeaponInfo &w, A &&..
     T *s = p.engine().template create<T>(std::forward<A>(args)...);
     s->image = picture;
     if (picture) {
-        s->width = picture->width();
-        s->height = picture->height();
+        s->setWidth(picture->width());
+        s->setHeight(picture->height());
     }
     return s;
 }
@@ -172,8 +172,8 @@ bool Tplayer::castWeapon(const WeaponInfo &w)
     case weapon::finisher: {
         auto *f = summon<Tdorazacka>(*this, w, game);
         mana -= w.cost;
-        f->x = x; // top-left aligned, not centred
-        f->y = y;
+        f->setX(x()); // top-left aligned, not centred
+        f->setY(y());
         f->setZ(2);
         f->energy = f->fullEnergy = 1000;
         f->target = this == game.player2 ? game.player1 : game.player2;
@@ -243,14 +243,14 @@ void Tplayer::castPlayerWeapon(const WeaponInfo &w)
         break;
     case weapon::small:
         if (image) {
-            width = units::div(image->width(), 3);
-            height = units::div(image->height(), 3);
+            setWidth(units::div(image->width(), 3));
+            setHeight(units::div(image->height(), 3));
         }
         break;
     case weapon::big:
         if (image) {
-            width = image->width() * 2;
-            height = image->height() * 2;
+            setWidth(image->width() * 2);
+            setHeight(image->height() * 2);
         }
         break;
     case weapon::fake:
@@ -264,14 +264,14 @@ void Tplayer::castPlayerWeapon(const WeaponInfo &w)
 void Tplayer::makeDecoy()
 {
     auto *d = engine().create<Tplayer>(game);
-    d->x = x;
-    d->y = y + 2 * height;
+    d->setX(x());
+    d->setY(y() + 2 * height());
     d->setZ(2);
     d->angle = angle;
     d->image = image;
     if (image) {
-        d->width = image->width();
-        d->height = image->height();
+        d->setWidth(image->width());
+        d->setHeight(image->height());
     }
     d->keys = keys;
     d->images = images;

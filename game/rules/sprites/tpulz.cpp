@@ -29,8 +29,8 @@ void Tpulz::onMove(int moveCount)
 {
     alpha = 256 - Round(age * 256.0 / 1000);
     collide();
-    x += vx;
-    y += vy;
+    setX(x() + vx);
+    setY(y() + vy);
     age += units::div(moveCount, 2);
     if (age > 1000)
         kill();

@@ -18,38 +18,38 @@ void Tsipka::onMove(int)
     const Tplayer &p = *player;
     const QRect surface = game.engine.surfaceRect();
     const int W = surface.width(), H = surface.height();
-    if (p.x < 0) {
-        x = 0;
-        y = p.y;
+    if (p.x() < 0) {
+        setX(0);
+        setY(p.y());
     }
-    if (p.x > W) {
-        x = W - width;
-        y = p.y;
+    if (p.x() > W) {
+        setX(W - width());
+        setY(p.y());
     }
-    if (p.y < 0) {
-        y = 0;
-        x = p.x;
+    if (p.y() < 0) {
+        setY(0);
+        setX(p.x());
     }
-    if (p.y > H) {
-        y = H - height;
-        x = p.x;
+    if (p.y() > H) {
+        setY(H - height());
+        setX(p.x());
     }
     // Only the player's top-left corner counts.
-    visible = !(0 < p.x && p.x < W && 0 < p.y && p.y < H);
-    if (x < 0)
-        x = 0;
-    if (x + width > W)
-        x = W - width;
-    if (y < 0)
-        y = 0;
-    if (y + height > H)
-        y = H - height;
+    visible = !(0 < p.x() && p.x() < W && 0 < p.y() && p.y() < H);
+    if (x() < 0)
+        setX(0);
+    if (x() + width() > W)
+        setX(W - width());
+    if (y() < 0)
+        setY(0);
+    if (y() + height() > H)
+        setY(H - height());
     angle = p.angle;
     if (game.dcr && image) {
-        const double d = std::hypot(p.x - x, p.y - y);
-        width = Round(image->pictureWidth() * d / 1000);
-        height = Round(image->pictureHeight() * d / 1000);
-        width = std::max(width, units::div(image->pictureWidth(), 2));
-        height = std::max(height, units::div(image->pictureHeight(), 2));
+        const double d = std::hypot(p.x() - x(), p.y() - y());
+        setWidth(Round(image->pictureWidth() * d / 1000));
+        setHeight(Round(image->pictureHeight() * d / 1000));
+        setWidth(std::max(width(), units::div(image->pictureWidth(), 2)));
+        setHeight(std::max(height(), units::div(image->pictureHeight(), 2)));
     }
 }

@@ -22,7 +22,7 @@ void Tstaticsprite::onMove(int moveCount)
     if (collides)
         collide();
     if (!supported)
-        y += moveCount * fallRate;
+        setY(y() + (moveCount * fallRate));
 }
 
 void Tstaticsprite::onHit(TSprite &other)
@@ -31,7 +31,7 @@ void Tstaticsprite::onHit(TSprite &other)
         return;
     const bool isStatic = dynamic_cast<Tstaticsprite *>(&other) != nullptr;
     // Resting on a lower object: its top edge lies below ours.
-    if (isStatic && other.y > y)
+    if (isStatic && other.y() > y())
         supported = true;
 
     auto *shot = dynamic_cast<Tstrela *>(&other);
@@ -75,7 +75,7 @@ void Tstaticsprite::breakUp()
         const double a = 20.0 * i * std::numbers::pi / 180;
         piece->vx = std::cos(a) * 10;
         piece->vy = std::sin(a) * 10;
-        piece->x = game.Random(20) + x + units::div(width, 2) - 10;
-        piece->y = game.Random(20) + y + units::div(height, 2) - 10;
+        piece->setX(game.Random(20) + x() + units::div(width(), 2) - 10);
+        piece->setY(game.Random(20) + y() + units::div(height(), 2) - 10);
     }
 }

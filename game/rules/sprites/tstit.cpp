@@ -22,8 +22,8 @@ void Tstit::onMove(int moveCount)
     (void)moveCount;
     collide(); // where the shield stood after the previous move
     if (owner) {
-        x = owner->x + owner->width / 2.0 - width / 2.0;
-        y = owner->y + owner->height / 2.0 - height / 2.0;
+        setX(owner->x() + owner->width() / 2.0 - width() / 2.0);
+        setY(owner->y() + owner->height() / 2.0 - height() / 2.0);
     }
     alpha = Round(strength * 246 / 100.0) + 10;
 }

@@ -45,8 +45,8 @@ void Tstrela::onMove(int moveCount)
 {
     collide();
     thrustStep(angle, 0.3, moveCount, wet ? 40 : 15);
-    x += vx;
-    y += vy;
+    setX(x() + vx);
+    setY(y() + vy);
     age += units::div(moveCount, 2);
     // A function sprite's arrow keeps its picture as it ages.
     if (ownerPlayer_) {

@@ -14,10 +14,10 @@ Tsipka *cursorFor(World &w, Tplayer *p)
     auto *c = w.game.engine.create<Tsipka>(w.game);
     c->player = p;
     c->image = w.game.pllist1.find("sipka"); // 64 x 32
-    c->width = 64;
-    c->height = 32;
-    c->x = 2;
-    c->y = 2;
+    c->setWidth(64);
+    c->setHeight(32);
+    c->setX(2);
+    c->setY(2);
     return c;
 }
 
@@ -42,11 +42,11 @@ TEST(Cursor, FollowsItsPlayerAlongTheEdge)
         p->angle = 77;
         Tsipka *cursor = cursorFor(w, p);
         cursor->onMove(10);
-        EXPECT_EQ(cursor->x, c.x) << c.px << "," << c.py;
-        EXPECT_EQ(cursor->y, c.y) << c.px << "," << c.py;
+        EXPECT_EQ(cursor->x(), c.x) << c.px << "," << c.py;
+        EXPECT_EQ(cursor->y(), c.y) << c.px << "," << c.py;
         EXPECT_EQ(cursor->visible, c.visible) << c.px << "," << c.py;
         EXPECT_EQ(cursor->angle, 77);
-        EXPECT_EQ(cursor->width, 64);
+        EXPECT_EQ(cursor->width(), 64);
     }
 }
 
@@ -57,11 +57,11 @@ TEST(Cursor, KeepsItsLastPlaceWhileItsPlayerIsOnTheDisplay)
     Tplayer *p = w.player(-40, 300);
     Tsipka *cursor = cursorFor(w, p);
     cursor->onMove(10);
-    p->x = 400;
-    p->y = 100;
+    p->setX(400);
+    p->setY(100);
     cursor->onMove(10);
-    EXPECT_EQ(cursor->x, 0);
-    EXPECT_EQ(cursor->y, 300);
+    EXPECT_EQ(cursor->x(), 0);
+    EXPECT_EQ(cursor->y(), 300);
     EXPECT_FALSE(cursor->visible);
 }
 
@@ -82,8 +82,8 @@ TEST(Cursor, DynamicCursorGrowsWithDistanceAndKeepsHalfSize)
         Tplayer *p = w.player(c.px, c.py);
         Tsipka *cursor = cursorFor(w, p);
         cursor->onMove(10);
-        EXPECT_EQ(cursor->width, c.width) << c.px;
-        EXPECT_EQ(cursor->height, c.height) << c.px;
+        EXPECT_EQ(cursor->width(), c.width) << c.px;
+        EXPECT_EQ(cursor->height(), c.height) << c.px;
     }
 }
 
@@ -93,7 +93,7 @@ TEST(Cursor, NeverCollidesAndWithoutAPlayerDoesNothing)
     Tsipka *cursor = cursorFor(w, nullptr);
     EXPECT_FALSE(cursor->collides);
     cursor->onMove(10);
-    EXPECT_EQ(cursor->x, 2);
+    EXPECT_EQ(cursor->x(), 2);
 }
 
 TEST(SetupSteps, PlayersCursorsAndFinishers)
@@ -113,11 +113,11 @@ TEST(SetupSteps, PlayersCursorsAndFinishers)
                                   "Vytváram dorážačky..."}));
     Tplayer *a = w.game.player1, *b = w.game.player2;
     ASSERT_TRUE(a && b);
-    EXPECT_EQ(a->x, 20);
-    EXPECT_EQ(a->y, 360);
+    EXPECT_EQ(a->x(), 20);
+    EXPECT_EQ(a->y(), 360);
     EXPECT_EQ(a->angle, 0);
-    EXPECT_EQ(b->x, 1160);
-    EXPECT_EQ(b->y, 360);
+    EXPECT_EQ(b->x(), 1160);
+    EXPECT_EQ(b->y(), 360);
     EXPECT_EQ(b->angle, 128);
     EXPECT_EQ(a->z(), 2);
     EXPECT_EQ(a->playerName, "Ann");
@@ -130,13 +130,13 @@ TEST(SetupSteps, PlayersCursorsAndFinishers)
     EXPECT_EQ(a->mana, 150);
     EXPECT_EQ(b->stats.resist, -1);
     EXPECT_EQ(a->image->name(), "telo0");
-    EXPECT_EQ(a->width, 40);
+    EXPECT_EQ(a->width(), 40);
     EXPECT_EQ(a->weapons[0], 0);
     ASSERT_TRUE(w.game.cursor1 && w.game.cursor2);
     EXPECT_EQ(w.game.cursor2->player, b);
     EXPECT_EQ(w.game.cursor1->z(), 20);
-    EXPECT_EQ(w.game.cursor1->x, 2);
-    EXPECT_EQ(w.game.cursor1->width, 64);
+    EXPECT_EQ(w.game.cursor1->x(), 2);
+    EXPECT_EQ(w.game.cursor1->width(), 64);
     std::vector<Tplayer *> targets;
     for (TSprite *s : w.game.engine.sprites())
         if (auto *f = dynamic_cast<Tdorazacka *>(s)) {
@@ -144,7 +144,7 @@ TEST(SetupSteps, PlayersCursorsAndFinishers)
             EXPECT_EQ(f->energy, Tdorazacka::endless);
             EXPECT_EQ(f->z(), 2);
             EXPECT_EQ(f->image->name(), "doraz");
-            EXPECT_EQ(QPointF(f->x, f->y), QPointF(2, 2));
+            EXPECT_EQ(QPointF(f->x(), f->y()), QPointF(2, 2));
         }
     EXPECT_EQ(targets, (std::vector<Tplayer *>{a, b}));
 }

@@ -66,10 +66,10 @@ TEST(HitPlayer, BurstHasNineToEighteenMarksRoundToThreeHundredForty)
     EXPECT_EQ(last->fall, 0);
     EXPECT_EQ(last->image->name(), "crbod");
     // Centred with scatter: within 10 pixels of the player's centre (520, 415).
-    EXPECT_GE(last->x, 510);
-    EXPECT_LT(last->x, 530);
-    EXPECT_GE(last->y, 405);
-    EXPECT_LT(last->y, 425);
+    EXPECT_GE(last->x(), 510);
+    EXPECT_LT(last->x(), 530);
+    EXPECT_GE(last->y(), 405);
+    EXPECT_LT(last->y(), 425);
 }
 
 TEST(HitPlayer, TwoHitsInOneMoveEachPlayTheHitSound)
@@ -145,8 +145,8 @@ TEST(Death, BodyMovesOnScreenAndTheSignHangsBesideIt)
         p->life = 3;
         hitPlayer(*p, 3);
         EXPECT_TRUE(w.game.matchOver);
-        EXPECT_EQ(p->x, c.bodyX);
-        EXPECT_EQ(p->y, c.bodyY);
+        EXPECT_EQ(p->x(), c.bodyX);
+        EXPECT_EQ(p->y(), c.bodyY);
         EXPECT_FALSE(p->dead()); // the body stays in the world for the final frame
         TImageSprite *sign = nullptr;
         for (TSprite *s : w.game.engine.sprites())
@@ -154,10 +154,10 @@ TEST(Death, BodyMovesOnScreenAndTheSignHangsBesideIt)
                 sign = i;
         ASSERT_TRUE(sign);
         EXPECT_EQ(sign->image->name(), "dead");
-        EXPECT_EQ(sign->x, c.bodyX + 40 + 10);
-        EXPECT_EQ(sign->y, c.bodyY - 10);
-        EXPECT_EQ(sign->width, 50);
-        EXPECT_EQ(sign->height, 20);
+        EXPECT_EQ(sign->x(), c.bodyX + 40 + 10);
+        EXPECT_EQ(sign->y(), c.bodyY - 10);
+        EXPECT_EQ(sign->width(), 50);
+        EXPECT_EQ(sign->height(), 20);
         EXPECT_EQ(sign->z(), 0);
         EXPECT_EQ(w.played.last(), "WaveList1:dead");
     }
@@ -294,8 +294,8 @@ TEST(StatusDisplay, ZeroMaximaAndNegativeValuesDrawSafely)
 {
     World w;
     Tplayer *decoy = w.game.engine.create<Tplayer>(w.game); // zero stats, no collections
-    decoy->x = -200;
-    decoy->y = 300;
+    decoy->setX(-200);
+    decoy->setY(300);
     decoy->life = -10;
     decoy->stats.life = 100;
     const QImage image = drawn(w, *decoy);

@@ -50,7 +50,7 @@ TEST(EnvInstance, ObjectsInFileOrderWithTheirKeysAndDefaults)
     ASSERT_NE(a, nullptr);
     EXPECT_FALSE(a->collides);
     EXPECT_EQ(a->image->name(), "Wall");
-    EXPECT_EQ(QSize(a->width, a->height), QSize(100, 100));
+    EXPECT_EQ(QSize(a->width(), a->height()), QSize(100, 100));
     EXPECT_EQ(a->alpha, 256);
     EXPECT_EQ(a->live, 1);
     EXPECT_EQ(a->hurt, 1);
@@ -66,19 +66,19 @@ TEST(EnvInstance, ObjectsInFileOrderWithTheirKeysAndDefaults)
     EXPECT_EQ(b->gibs, "Debris");
     EXPECT_EQ(b->onhit, "stone");
     EXPECT_EQ(b->onbrake, "crash");
-    EXPECT_EQ(b->x, 16);
-    EXPECT_EQ(b->y, -7);
+    EXPECT_EQ(b->x(), 16);
+    EXPECT_EQ(b->y(), -7);
     EXPECT_EQ(b->z(), 5);
     EXPECT_EQ(b->angle, 300);
     EXPECT_EQ(b->alpha, 128);
     EXPECT_TRUE(b->push && b->tiled);
-    EXPECT_EQ(QSize(b->width, b->height), QSize(80, 40)); // a height that is no number: own
+    EXPECT_EQ(QSize(b->width(), b->height()), QSize(80, 40)); // a height that is no number: own
 
     auto *f = dynamic_cast<Tfunct *>(s[2]);
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(b->funct, f);
     EXPECT_EQ(f->owner, b);
-    EXPECT_EQ(QPointF(f->x, f->y), QPointF(12, 34));
+    EXPECT_EQ(QPointF(f->x(), f->y()), QPointF(12, 34));
     EXPECT_EQ(std::vector<int>({f->spin, f->spinmin, f->spinmax, f->interval, f->atcinterval,
                                 f->pwr, f->xsp, f->ysp, f->liv}),
               std::vector<int>({5, -2, 9, 3, 700, 6, 2, 3, 11}));
@@ -91,7 +91,7 @@ TEST(EnvInstance, ObjectsInFileOrderWithTheirKeysAndDefaults)
     EXPECT_TRUE(f->rotmain && f->active);
     EXPECT_EQ(f->lastAttack, 0);
     EXPECT_FALSE(f->finished);
-    EXPECT_EQ(QSize(f->width, f->height), QSize(0, 0));
+    EXPECT_EQ(QSize(f->width(), f->height()), QSize(0, 0));
     EXPECT_TRUE(f->collides && f->visible && f->moves);
 
     auto *c = dynamic_cast<Tstaticsprite *>(s[3]);

@@ -13,10 +13,10 @@ Tdorazacka *finisher(World &w, double x, double y, Tplayer *target, int energy =
 {
     auto *f = w.game.engine.create<Tdorazacka>(w.game);
     f->image = w.game.pllist1.find("duch"); // 32 x 32
-    f->width = 32;
-    f->height = 32;
-    f->x = x;
-    f->y = y;
+    f->setWidth(32);
+    f->setHeight(32);
+    f->setX(x);
+    f->setY(y);
     f->target = target;
     f->energy = energy;
     f->fullEnergy = fullEnergy;
@@ -56,7 +56,7 @@ TEST(Finisher, AccelerationAndDamping)
     f->onMove(20);
     EXPECT_DOUBLE_EQ(f->vx, 20.0 / 20 * 0.9);
     EXPECT_DOUBLE_EQ(f->vy, 0);
-    EXPECT_DOUBLE_EQ(f->x, 100.9);
+    EXPECT_DOUBLE_EQ(f->x(), 100.9);
 }
 
 TEST(Finisher, ShrinksWithEnergyAndDiesBelowZero)
@@ -78,8 +78,8 @@ TEST(Finisher, ShrinksWithEnergyAndDiesBelowZero)
         Tplayer *target = w.player(500, 400);
         Tdorazacka *f = finisher(w, 100, 100, target, c.energy, c.full);
         f->onMove(c.mc);
-        EXPECT_EQ(f->width, c.width) << c.energy << "/" << c.full;
-        EXPECT_EQ(f->height, c.width) << c.energy << "/" << c.full;
+        EXPECT_EQ(f->width(), c.width) << c.energy << "/" << c.full;
+        EXPECT_EQ(f->height(), c.width) << c.energy << "/" << c.full;
         EXPECT_EQ(f->energy, c.energyAfter) << c.energy << "/" << c.full;
         EXPECT_EQ(f->dead(), c.dead) << c.energy << "/" << c.full;
     }
@@ -99,7 +99,7 @@ TEST(Finisher, WithoutTargetOrOnTheTargetsCentreKeepsItsHeading)
     centred->angle = 10;
     centred->onMove(10);
     EXPECT_EQ(centred->angle, 10);
-    EXPECT_TRUE(std::isfinite(centred->x));
+    EXPECT_TRUE(std::isfinite(centred->x()));
 }
 
 TEST(Finisher, HurtsAnyPlayerItTouchesByOne)
@@ -120,9 +120,9 @@ TEST(Finisher, ShotsKnockItAway)
     Tplayer *target = w.player(500, 400);
     Tdorazacka *f = finisher(w, 100, 100, target);
     auto *shot = w.game.engine.create<Tstrela>();
-    shot->x = 110;
-    shot->y = 110;
-    shot->width = shot->height = 4;
+    shot->setX(110);
+    shot->setY(110);
+    shot->setSize(4, 4);
     shot->vx = -8;
     shot->vy = 3;
     f->collide();
@@ -151,8 +151,8 @@ TEST(Finisher, TrailOnlyWithFlyAndMovesAboveTen)
                 EXPECT_EQ(m->image->name(), "drbod");
                 EXPECT_EQ(m->lifetime, 250);
                 EXPECT_EQ(m->fall, 20);
-                EXPECT_GE(m->x, f->x);
-                EXPECT_LT(m->x, f->x + f->width);
+                EXPECT_GE(m->x(), f->x());
+                EXPECT_LT(m->x(), f->x() + f->width());
             }
     }
 }

@@ -77,10 +77,10 @@ TEST(Funct, PlayerCountsWhenACornerOfTheDiagonalIsStrictlyInside)
     Tfunct *t = turret(w, f);
     Tplayer *p = w.player();
     for (const Case &c : cases) {
-        p->x = c.x;
-        p->y = c.y;
-        p->width = c.w;
-        p->height = c.h;
+        p->setX(c.x);
+        p->setY(c.y);
+        p->setWidth(c.w);
+        p->setHeight(c.h);
         EXPECT_EQ(t->inTrigger(*p), c.inside) << c.x << "," << c.y;
     }
 }
@@ -281,11 +281,11 @@ TEST(Funct, LaunchesWhatItsAttackSays)
         }
         EXPECT_EQ(made->angle, 32);
         EXPECT_EQ(made->image->name(), "bolt");
-        EXPECT_EQ(made->width, 30);
-        EXPECT_EQ(made->height, 8);
+        EXPECT_EQ(made->width(), 30);
+        EXPECT_EQ(made->height(), 8);
         EXPECT_EQ(made->z(), 2);
-        EXPECT_DOUBLE_EQ(made->x, 200);
-        EXPECT_DOUBLE_EQ(made->y, 200);
+        EXPECT_DOUBLE_EQ(made->x(), 200);
+        EXPECT_DOUBLE_EQ(made->y(), 200);
         EXPECT_EQ(w.envPlayed(), QStringList{"env:launch"});
     }
 }
@@ -303,8 +303,8 @@ TEST(Funct, ArrowsHurtBothPlayersByTheirPower)
     ASSERT_EQ(all<Tstrela>(w).size(), 1u);
     Tstrela *arrow = all<Tstrela>(w)[0];
     for (Tplayer *p : {p1, p2}) {
-        arrow->x = p->x + 5;
-        arrow->y = p->y + 5;
+        arrow->setX(p->x() + 5);
+        arrow->setY(p->y() + 5);
         arrow->collide();
         EXPECT_EQ(p->life, 91);
     }
@@ -451,5 +451,5 @@ TEST(Funct, EndlessFinisherNeverShrinks)
         d->onMove(16);
     EXPECT_EQ(d->energy, Tdorazacka::endless);
     EXPECT_FALSE(d->dead());
-    EXPECT_EQ(d->width, 20);
+    EXPECT_EQ(d->width(), 20);
 }

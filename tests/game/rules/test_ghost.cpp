@@ -15,7 +15,7 @@ TEST(Ghost, FadesWithTheTimeCastFromManaAndLife)
     p->fireWeapon(weapon::ghost);
     Tghost *g = w.first<Tghost>();
     ASSERT_TRUE(g);
-    EXPECT_EQ(g->x, 0); // placed by its own moves
+    EXPECT_EQ(g->x(), 0); // placed by its own moves
     for (int i = 0; i < 45; ++i)
         g->onMove(100);
     EXPECT_DOUBLE_EQ(g->remaining, 45);
@@ -68,16 +68,16 @@ TEST(Ghost, RidesAheadOfItsOwnerAndHurtsOthers)
     p->angle = 77;
     g->onMove(10);
     // Centred on the owner and pushed ahead by ten moves of its velocity.
-    EXPECT_DOUBLE_EQ(g->x + g->width / 2.0, p->x + 20 + 30);
-    EXPECT_DOUBLE_EQ(g->y + g->height / 2.0, p->y + 15 - 5);
+    EXPECT_DOUBLE_EQ(g->x() + g->width() / 2.0, p->x() + 20 + 30);
+    EXPECT_DOUBLE_EQ(g->y() + g->height() / 2.0, p->y() + 15 - 5);
     EXPECT_EQ(g->angle, 77);
     // Overlapping its owner harms nobody; overlapping the enemy costs 10 per move.
     const int ownerLife = p->life;
     g->onMove(10);
     EXPECT_EQ(p->life, ownerLife);
     // The contact test runs where the ghost stood after its last move.
-    enemy->x = g->x;
-    enemy->y = g->y;
+    enemy->setX(g->x());
+    enemy->setY(g->y());
     g->onMove(10);
     EXPECT_EQ(enemy->life, 90);
     EXPECT_FALSE(g->dead());
@@ -94,7 +94,7 @@ TEST(Mine, SpinsFadesAndEndsAfterItsTime)
     Tmine *m = w.first<Tmine>();
     ASSERT_TRUE(m);
     EXPECT_EQ(m->remaining, 13);
-    const double x = m->x, y = m->y;
+    const double x = m->x(), y = m->y();
     m->onMove(10);
     EXPECT_EQ(m->alpha, 256); // before this move's decrease
     EXPECT_EQ(m->angle, 1);
@@ -102,8 +102,8 @@ TEST(Mine, SpinsFadesAndEndsAfterItsTime)
         m->onMove(10);
     EXPECT_EQ(m->angle, 130);
     EXPECT_EQ(m->alpha, Round(0.1 * 256 / 13));
-    EXPECT_EQ(m->x, x); // it never moves
-    EXPECT_EQ(m->y, y);
+    EXPECT_EQ(m->x(), x); // it never moves
+    EXPECT_EQ(m->y(), y);
     while (!m->dead())
         m->onMove(10);
     EXPECT_EQ(m->angle, 131); // just over 1300 of moveCount
@@ -133,8 +133,8 @@ TEST(Mine, HurtsTheEnemyOnEveryMoveOfContact)
     Tmine *m = w.first<Tmine>();
     m->onMove(10);
     EXPECT_EQ(p->life, 100); // laid on its owner
-    m->x = enemy->x + 5;
-    m->y = enemy->y + 5;
+    m->setX(enemy->x() + 5);
+    m->setY(enemy->y() + 5);
     for (int i = 0; i < 3; ++i)
         m->onMove(10);
     EXPECT_EQ(enemy->life, 70);

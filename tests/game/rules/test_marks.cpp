@@ -12,8 +12,8 @@ namespace {
 Tbod *mark(World &w, int lifetime, int fall, int size = 6)
 {
     Tbod *m = makeMark(w.game, fixture::picture("m", size, size), lifetime, fall);
-    m->x = 100;
-    m->y = 100;
+    m->setX(100);
+    m->setY(100);
     return m;
 }
 
@@ -63,8 +63,8 @@ TEST(Mark, SinksDriftsAndSpins)
         m->vx = c.vx;
         m->vy = c.vy;
         m->onMove(c.mc);
-        EXPECT_DOUBLE_EQ(m->x, c.x);
-        EXPECT_DOUBLE_EQ(m->y, c.y);
+        EXPECT_DOUBLE_EQ(m->x(), c.x);
+        EXPECT_DOUBLE_EQ(m->y(), c.y);
         EXPECT_EQ(m->angle, c.angle);
     }
 }
@@ -74,11 +74,11 @@ TEST(Mark, OnePixelWideOrHighNeverTurns)
     World w;
     Tbod *m = mark(w, 1000, 0);
     m->spinRate = 4;
-    m->width = 1;
-    m->height = 5;
+    m->setWidth(1);
+    m->setHeight(5);
     m->onMove(1);
     EXPECT_EQ(m->angle, 0);
-    m->width = 5;
+    m->setWidth(5);
     m->onMove(1);
     EXPECT_EQ(m->angle, 4);
 }
@@ -91,9 +91,9 @@ TEST(Mark, ShotsAndFinishersPushItGhostsStopIt)
     m->vy = 1;
 
     auto *shot = w.game.engine.create<Tstrela>();
-    shot->x = 98;
-    shot->y = 98;
-    shot->width = shot->height = 5;
+    shot->setX(98);
+    shot->setY(98);
+    shot->setSize(5, 5);
     shot->vx = 7;
     shot->vy = -3;
     m->collide();
@@ -103,9 +103,9 @@ TEST(Mark, ShotsAndFinishersPushItGhostsStopIt)
     w.game.engine.purge();
 
     auto *finisher = w.game.engine.create<Tdorazacka>(w.game);
-    finisher->x = 98;
-    finisher->y = 98;
-    finisher->width = finisher->height = 5;
+    finisher->setX(98);
+    finisher->setY(98);
+    finisher->setSize(5, 5);
     finisher->vx = 0.5;
     finisher->vy = 2;
     m->collide();
@@ -113,9 +113,9 @@ TEST(Mark, ShotsAndFinishersPushItGhostsStopIt)
     EXPECT_EQ(m->vy, 4);
 
     auto *ghost = w.game.engine.create<Tghost>();
-    ghost->x = 98;
-    ghost->y = 98;
-    ghost->width = ghost->height = 5;
+    ghost->setX(98);
+    ghost->setY(98);
+    ghost->setSize(5, 5);
     finisher->kill();
     w.game.engine.purge();
     m->collide();

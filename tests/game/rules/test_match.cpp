@@ -75,7 +75,7 @@ TEST_F(MatchSetupTest, StepsInOrderWithTheirTexts)
     EXPECT_EQ(gs.background->image->name(), "back");
     EXPECT_EQ(gs.player1->playerName, "Modrý");
     EXPECT_EQ(gs.player2->playerName, "Zelený");
-    EXPECT_EQ(gs.player2->x, 1024 - 120);
+    EXPECT_EQ(gs.player2->x(), 1024 - 120);
     EXPECT_EQ(
         std::vector<int>({gs.player1->weapons[0], gs.player1->weapons[1], gs.player1->weapons[2]}),
         std::vector<int>({1, 2, 3})); // Strela, Mina, Duch
@@ -174,8 +174,8 @@ TEST_F(MatchSetupTest, BulletTimePicturesAndLabel)
     ASSERT_NE(gs.bulletLabel, nullptr);
     EXPECT_FALSE(gs.bulletLabel->visible);
     EXPECT_EQ(gs.bulletLabel->z(), 2);
-    EXPECT_EQ(gs.bulletLabel->x, (1024 - 40) / 2.0);
-    EXPECT_EQ(gs.bulletLabel->y, (768 - 20) / 2.0);
+    EXPECT_EQ(gs.bulletLabel->x(), (1024 - 40) / 2.0);
+    EXPECT_EQ(gs.bulletLabel->y(), (768 - 20) / 2.0);
 
     // The next start reloads sys first, so the five are again its last entries.
     clearMatch(gs);

@@ -14,10 +14,10 @@ namespace {
 Tstaticsprite *object(World &w, double x, double y, int size = 100)
 {
     auto *o = w.game.engine.create<Tstaticsprite>(w.game);
-    o->x = x;
-    o->y = y;
-    o->width = size;
-    o->height = size;
+    o->setX(x);
+    o->setY(y);
+    o->setWidth(size);
+    o->setHeight(size);
     return o;
 }
 
@@ -39,11 +39,11 @@ TEST(PlayerMove, StandingStillRegeneratesManaAndLeavesOneTrailMarkPerMove)
     EXPECT_EQ(w.game.lastMoveCount, 10);
     for (TSprite *s : w.game.engine.sprites())
         if (auto *mark = dynamic_cast<Tbod *>(s)) {
-            EXPECT_GE(mark->x, p->x);
-            EXPECT_LT(mark->x, p->x + p->width);
+            EXPECT_GE(mark->x(), p->x());
+            EXPECT_LT(mark->x(), p->x() + p->width());
             EXPECT_EQ(mark->lifetime, 500);
             EXPECT_EQ(mark->fall, 20);
-            EXPECT_EQ(mark->width, 4);
+            EXPECT_EQ(mark->width(), 4);
         }
 }
 
@@ -242,7 +242,7 @@ TEST(PlayerCollision, EnteringAndLeavingWaterSplashes)
     EXPECT_EQ(angles, 2);
     p->onMove(10); // still in water: nothing new
     EXPECT_EQ(w.count<Tbod>(), 41);
-    p->x = 600;
+    p->setX(600);
     p->onMove(10); // out again: splash and the trail returns
     EXPECT_EQ(w.count<Tbod>(), 41 + 41 + 1);
     EXPECT_EQ(w.played.size(), 2);
@@ -326,9 +326,9 @@ TEST(PlayerCollision, PlayerOneExchangesWithADecoyToo)
     World w;
     Tplayer *a = w.player(300, 300);
     Tplayer *decoy = w.game.engine.create<Tplayer>(w.game);
-    decoy->x = 310;
-    decoy->y = 300;
-    decoy->width = decoy->height = 10;
+    decoy->setX(310);
+    decoy->setY(300);
+    decoy->setSize(10, 10);
     w.game.player1 = a;
     decoy->vy = 2;
     a->collide();

@@ -97,10 +97,10 @@ struct World
         p->sounds = sounds ? sounds : &game.WaveList1;
         p->keys = &keys;
         p->showBody("telo0");
-        p->width = p->image->width();
-        p->height = p->image->height();
-        p->x = x;
-        p->y = y;
+        p->setWidth(p->image->width());
+        p->setHeight(p->image->height());
+        p->setX(x);
+        p->setY(y);
         p->setZ(2);
         p->stats = game.defaultStats;
         p->life = p->stats.life;

@@ -35,10 +35,10 @@ struct ShieldWorld : WeaponWorld
         else
             s->owner = by;
         s->image = game.pllist1.find(image);
-        s->width = s->image->width();
-        s->height = s->image->height();
-        s->x = shield->x + 1;
-        s->y = shield->y + 1;
+        s->setWidth(s->image->width());
+        s->setHeight(s->image->height());
+        s->setX(shield->x() + 1);
+        s->setY(shield->y() + 1);
         return s;
     }
 };
@@ -49,8 +49,8 @@ TEST(Shield, FollowsItsOwnerAndShowsItsStrength)
 {
     ShieldWorld w;
     EXPECT_EQ(w.shield->z(), 2);
-    w.owner->x = 520.5;
-    w.owner->y = 301;
+    w.owner->setX(520.5);
+    w.owner->setY(301);
     const struct
     {
         int strength, alpha;
@@ -62,8 +62,8 @@ TEST(Shield, FollowsItsOwnerAndShowsItsStrength)
         EXPECT_EQ(w.shield->alpha, c.alpha) << c.strength;
         EXPECT_FALSE(w.shield->dead()) << c.strength;
     }
-    EXPECT_DOUBLE_EQ(w.shield->x, 520.5 + 20 - 30);
-    EXPECT_DOUBLE_EQ(w.shield->y, 301 + 15 - 25);
+    EXPECT_DOUBLE_EQ(w.shield->x(), 520.5 + 20 - 30);
+    EXPECT_DOUBLE_EQ(w.shield->y(), 301 + 15 - 25);
 }
 
 TEST(Shield, TurnsAnEnemyArrowBackAndTakesItOver)
@@ -91,8 +91,8 @@ TEST(Shield, TurnsAnEnemyArrowBackAndTakesItOver)
     EXPECT_EQ(w.shield->strength, 90);
     EXPECT_EQ(arrow->vx, -2);
     // And it can hurt its former owner.
-    arrow->x = w.enemy->x + 5;
-    arrow->y = w.enemy->y + 5;
+    arrow->setX(w.enemy->x() + 5);
+    arrow->setY(w.enemy->y() + 5);
     arrow->onMove(2);
     EXPECT_EQ(w.enemy->life, 96);
 }
@@ -181,8 +181,8 @@ TEST(Shield, LetsItsOwnersSpritesPulsesAndGhostsPass)
     EXPECT_FALSE(enemyGhost->dead()); // only mines are destroyed
     EXPECT_TRUE(w.played.isEmpty());
     // The pulse reaches the owner through the shield.
-    pulse->x = w.owner->x + 5;
-    pulse->y = w.owner->y + 5;
+    pulse->setX(w.owner->x() + 5);
+    pulse->setY(w.owner->y() + 5);
     pulse->onMove(2);
     EXPECT_EQ(w.owner->lowPower, 5000);
 }
@@ -193,8 +193,8 @@ TEST(Shield, EndsInItsNextMoveWhenHitsDrainTheOwnersCopy)
     w.owner->mana = 1000;
     Tstrela *arrow = w.inside<Tstrela>(w.enemy, "strela0");
     arrow->damage = 101;
-    arrow->x = w.owner->x + 5;
-    arrow->y = w.owner->y + 5;
+    arrow->setX(w.owner->x() + 5);
+    arrow->setY(w.owner->y() + 5);
     arrow->onMove(2); // through the damage routine: shield 100 - 101
     EXPECT_EQ(w.owner->shield, -1);
     EXPECT_TRUE(w.owner->shielded);

@@ -20,10 +20,10 @@ T *shot(WeaponWorld &w, TSprite *owner, const char *image, double x = 100, doubl
     T *s = w.game.engine.create<T>();
     s->setOwner(owner);
     s->image = w.game.pllist1.find(image);
-    s->width = s->image->width();
-    s->height = s->image->height();
-    s->x = x;
-    s->y = y;
+    s->setWidth(s->image->width());
+    s->setHeight(s->image->height());
+    s->setX(x);
+    s->setY(y);
     return s;
 }
 
@@ -37,14 +37,14 @@ TEST(Shot, ArrowAcceleratesAgesAndEnds)
     p->fireWeapon(weapon::arrow); // angle 0, at rest
     Tstrela *a = w.first<Tstrela>();
     ASSERT_TRUE(a);
-    const double x0 = a->x;
+    const double x0 = a->x();
     const double expected[] = {0.2, 0.6, 1.2};
     for (double dx : expected) {
         a->onMove(10);
-        EXPECT_NEAR(a->x - x0, dx, 1e-9);
+        EXPECT_NEAR(a->x() - x0, dx, 1e-9);
     }
     EXPECT_NEAR(a->vx, 0.6, 1e-12);
-    EXPECT_EQ(a->y, 500 + 15 - 2);
+    EXPECT_EQ(a->y(), 500 + 15 - 2);
     EXPECT_EQ(a->age, 15);
     int move = 3;
     while (a->image->name() == "strela0") {
@@ -53,7 +53,7 @@ TEST(Shot, ArrowAcceleratesAgesAndEnds)
     }
     EXPECT_EQ(move, 281);
     EXPECT_EQ(a->image->name(), "strela1");
-    EXPECT_EQ(a->width, 16); // drawn in its old size
+    EXPECT_EQ(a->width(), 16); // drawn in its old size
     while (a->image->name() == "strela1") {
         a->onMove(10);
         ++move;
@@ -149,25 +149,25 @@ TEST(Shot, AxeFliesAnArcAndSpins)
     ASSERT_TRUE(a);
     EXPECT_DOUBLE_EQ(a->vx, 5);
     EXPECT_DOUBLE_EQ(a->vy, 0);
-    const double x0 = a->x, y0 = a->y;
+    const double x0 = a->x(), y0 = a->y();
     a->onMove(15);
-    EXPECT_NEAR(a->x - x0, 12.375, 1e-12);
-    EXPECT_NEAR(a->y - y0, 0.375, 1e-12);
+    EXPECT_NEAR(a->x() - x0, 12.375, 1e-12);
+    EXPECT_NEAR(a->y() - y0, 0.375, 1e-12);
     EXPECT_EQ(a->angle, 30);
-    double lastDrop = a->y - y0;
+    double lastDrop = a->y() - y0;
     for (int i = 0; i < 5; ++i) {
-        const double before = a->y;
+        const double before = a->y();
         a->onMove(15);
-        EXPECT_GT(a->y - before, lastDrop); // falls ever faster
-        lastDrop = a->y - before;
+        EXPECT_GT(a->y() - before, lastDrop); // falls ever faster
+        lastDrop = a->y() - before;
     }
     // In water: drag 0.6, half the gravity, 1.5 times the velocity, slower spin.
     a->wet = true;
-    const double vx = a->vx, vy = a->vy, x = a->x, y = a->y;
+    const double vx = a->vx, vy = a->vy, x = a->x(), y = a->y();
     const int angle = a->angle;
     a->onMove(15);
-    EXPECT_NEAR(a->x - x, vx * 0.6 * 1.5, 1e-9);
-    EXPECT_NEAR(a->y - y, (vy + 0.075) * 1.5, 1e-9);
+    EXPECT_NEAR(a->x() - x, vx * 0.6 * 1.5, 1e-9);
+    EXPECT_NEAR(a->y() - y, (vy + 0.075) * 1.5, 1e-9);
     EXPECT_EQ(a->angle, angle + 7);
 }
 
@@ -180,11 +180,11 @@ TEST(Shot, PulseFadesAndFliesStraight)
     s->wet = true; // water changes nothing
     s->onMove(20);
     EXPECT_EQ(s->alpha, 256);
-    EXPECT_EQ(s->x, 103);
+    EXPECT_EQ(s->x(), 103);
     s->age = 500;
     s->onMove(20);
     EXPECT_EQ(s->alpha, 128);
-    EXPECT_EQ(s->x, 106);
+    EXPECT_EQ(s->x(), 106);
 }
 
 TEST(Shot, DamagePerOverlappingMove)
@@ -211,8 +211,8 @@ TEST(Shot, DamagePerOverlappingMove)
             s = shot<Taxe>(w, p, "axe", 510, 310);
         }
         for (int i = 0; i < 3; ++i) {
-            s->x = 510; // keep it inside
-            s->y = 310;
+            s->setX(510); // keep it inside
+            s->setY(310);
             s->onMove(2);
         }
         EXPECT_EQ(enemy->life, e.life) << e.what;
@@ -230,7 +230,7 @@ TEST(Shot, ReflectedFlameHurtsItsOwnerToo)
     f->onMove(2);
     EXPECT_EQ(p->life, 100);
     f->reflected = true;
-    f->x = 510;
+    f->setX(510);
     f->onMove(2);
     EXPECT_EQ(p->life, 98);
 }

@@ -69,16 +69,16 @@ TEST(StaticSprite, DestructibleBreaksAfterLiveShotsWithSoundsAndDebris)
         if (!piece)
             continue;
         EXPECT_EQ(piece->image->name(), "debris");
-        EXPECT_EQ(piece->width, 6);
-        EXPECT_EQ(piece->height, 4);
+        EXPECT_EQ(piece->width(), 6);
+        EXPECT_EQ(piece->height(), 4);
         EXPECT_EQ(piece->lifetime, 100);
         EXPECT_EQ(piece->fall, 10);
         EXPECT_NEAR(std::hypot(piece->vx, piece->vy), 10, 1e-9);
         // Around the centre (250, 250), 10 pixels either way.
-        EXPECT_GE(piece->x, 240);
-        EXPECT_LT(piece->x, 260);
-        EXPECT_GE(piece->y, 240);
-        EXPECT_LT(piece->y, 260);
+        EXPECT_GE(piece->x(), 240);
+        EXPECT_LT(piece->x(), 260);
+        EXPECT_GE(piece->y(), 240);
+        EXPECT_LT(piece->y(), 260);
         EXPECT_LT(piece->spinRate, 16);
         EXPECT_GE(piece->angle, 0);
         EXPECT_LT(piece->angle, 128);
@@ -117,12 +117,12 @@ TEST(StaticSprite, AnyContactWearsADestructibleObjectButNotObjectsOrMarks)
         if (what.starts_with("player"))
             w.player(260, 260);
         else if (what == "mark")
-            makeMark(w.game, w.game.sys.find("debris"), 1000, 0)->x = 250;
+            makeMark(w.game, w.game.sys.find("debris"), 1000, 0)->setX(250);
         else
             instantiateObject(w.game, object(1, 250, 250));
         for (TSprite *s : w.game.engine.sprites())
             if (dynamic_cast<Tbod *>(s))
-                s->y = 250;
+                s->setY(250);
         for (int i = 0; i < c.moves; ++i)
             o->onMove(10);
         EXPECT_EQ(o->live, c.liveAfter) << c.what;
@@ -219,7 +219,7 @@ TEST(StaticSprite, FallsUnlessALowerObjectOverlapsIt)
             instantiateObject(w.game, object(c.lowerMaterial, 200, c.lowerY));
         for (int i = 0; i < c.moves; ++i)
             o->onMove(10);
-        EXPECT_DOUBLE_EQ(o->y, c.y) << c.what;
+        EXPECT_DOUBLE_EQ(o->y(), c.y) << c.what;
     }
 
     // Touching at first (y 200 + 100 = lower top 300): falls 2 per move of 10 until it reaches
@@ -230,10 +230,10 @@ TEST(StaticSprite, FallsUnlessALowerObjectOverlapsIt)
     Tstaticsprite *o = instantiateObject(w.game, top);
     instantiateObject(w.game, object(1, 200, 300));
     o->onMove(10);
-    EXPECT_DOUBLE_EQ(o->y, 202);
+    EXPECT_DOUBLE_EQ(o->y(), 202);
     EXPECT_FALSE(o->supported);
     o->onMove(10);
-    EXPECT_DOUBLE_EQ(o->y, 202);
+    EXPECT_DOUBLE_EQ(o->y(), 202);
     EXPECT_TRUE(o->supported);
 }
 
@@ -246,11 +246,11 @@ TEST(StaticSprite, OfTwoOverlappingFallingObjectsTheLowerFallsAwayFirst)
     Tstaticsprite *l = instantiateObject(w.game, lower);
     for (int i = 0; i < 5; ++i)
         w.game.engine.advance(10); // the lower one falls 2 per move: 10 pixels apart after 5
-    EXPECT_DOUBLE_EQ(u->y, 200);
-    EXPECT_DOUBLE_EQ(l->y, 300);
+    EXPECT_DOUBLE_EQ(u->y(), 200);
+    EXPECT_DOUBLE_EQ(l->y(), 300);
     w.game.engine.advance(10); // no longer overlapping: both fall
-    EXPECT_DOUBLE_EQ(u->y, 202);
-    EXPECT_DOUBLE_EQ(l->y, 302);
+    EXPECT_DOUBLE_EQ(u->y(), 202);
+    EXPECT_DOUBLE_EQ(l->y(), 302);
 }
 
 TEST(StaticSprite, DecorationIsNeverAffected)
@@ -307,7 +307,7 @@ TEST(StaticSprite, SizesFromAHandEditedFileNeverHangOrCrash)
         eo.sprite.height = size.height();
         eo.sprite.angle = 37;
         Tstaticsprite *o = instantiateObject(w.game, eo);
-        EXPECT_EQ(QSize(o->width, o->height), c.kept);
+        EXPECT_EQ(QSize(o->width(), o->height()), c.kept);
         w.player(300, 300);
         w.game.engine.advance(16);
         const auto spans = [](qint64 from, int length, qint64 at) {

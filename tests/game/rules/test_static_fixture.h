@@ -39,10 +39,10 @@ struct ArenaWorld : fixture::World
         T *s = game.engine.create<T>();
         s->setOwner(owner);
         s->image = game.sys.find("bolt");
-        s->width = 10;
-        s->height = 4;
-        s->x = x;
-        s->y = y;
+        s->setWidth(10);
+        s->setHeight(4);
+        s->setX(x);
+        s->setY(y);
         return s;
     }
 };

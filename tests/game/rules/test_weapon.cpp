@@ -103,13 +103,13 @@ TEST(FireWeapon, UnmetConditionsDoNothing)
         if (c.prepare)
             c.prepare(*p);
         const int sprites = w.game.engine.spriteCount();
-        const int life = p->life, width = p->width;
+        const int life = p->life, width = p->width();
         p->fireWeapon(c.code);
         const std::string what = weaponName(c.code).toStdString() + " at " +
                                  std::to_string(c.mana) + "/" + std::to_string(c.sinceShot);
         EXPECT_EQ(p->mana, c.mana) << what;
         EXPECT_EQ(p->life, life) << what;
-        EXPECT_EQ(p->width, width) << what;
+        EXPECT_EQ(p->width(), width) << what;
         EXPECT_EQ(p->vx, 1.5) << what;
         EXPECT_EQ(p->lastShot, 5000 - c.sinceShot) << what;
         EXPECT_EQ(p->reloadTime, -1) << what;
@@ -181,8 +181,8 @@ TEST(FireWeapon, LaunchedSpritesAreCentredLayeredAndOwned)
     ASSERT_TRUE(arrow);
     EXPECT_EQ(arrow->owner(), p);
     EXPECT_EQ(arrow->ownerPlayer(), p);
-    EXPECT_EQ(arrow->x, 300 + 20 - 8);
-    EXPECT_EQ(arrow->y, 200 + 15 - 2);
+    EXPECT_EQ(arrow->x(), 300 + 20 - 8);
+    EXPECT_EQ(arrow->y(), 200 + 15 - 2);
     EXPECT_EQ(arrow->z(), 2);
     EXPECT_EQ(arrow->angle, 64);
     EXPECT_EQ(arrow->damage, 4);
@@ -192,10 +192,10 @@ TEST(FireWeapon, LaunchedSpritesAreCentredLayeredAndOwned)
 
     auto *mine = w.first<Tmine>();
     ASSERT_TRUE(mine);
-    EXPECT_EQ(mine->width, 20);
-    EXPECT_EQ(mine->height, 16);
-    EXPECT_EQ(mine->x, 300 + 20 - 10);
-    EXPECT_EQ(mine->y, 200 + 15 - 8);
+    EXPECT_EQ(mine->width(), 20);
+    EXPECT_EQ(mine->height(), 16);
+    EXPECT_EQ(mine->x(), 300 + 20 - 10);
+    EXPECT_EQ(mine->y(), 200 + 15 - 8);
     // Mana after the cost: 5000 - 20 - 49 = 4931, life 100: 2465 + 50.
     EXPECT_EQ(mine->remaining, 2515);
     EXPECT_EQ(mine->duration, 2515);
@@ -212,8 +212,8 @@ TEST(FireWeapon, LaunchedSpritesAreCentredLayeredAndOwned)
     ASSERT_TRUE(shield);
     EXPECT_EQ(shield->owner, p);
     EXPECT_EQ(shield->strength, 100);
-    EXPECT_EQ(shield->x, 300 + 20 - 30);
-    EXPECT_EQ(shield->y, 200 + 15 - 25);
+    EXPECT_EQ(shield->x(), 300 + 20 - 30);
+    EXPECT_EQ(shield->y(), 200 + 15 - 25);
     EXPECT_TRUE(p->shielded);
     EXPECT_EQ(p->shield, 100);
 
@@ -228,12 +228,12 @@ TEST(FireWeapon, LaunchedSpritesAreCentredLayeredAndOwned)
 
     auto *finisher = w.first<Tdorazacka>();
     ASSERT_TRUE(finisher);
-    EXPECT_EQ(finisher->x, 300);
-    EXPECT_EQ(finisher->y, 200);
+    EXPECT_EQ(finisher->x(), 300);
+    EXPECT_EQ(finisher->y(), 200);
     EXPECT_EQ(finisher->energy, 1000);
     EXPECT_EQ(finisher->fullEnergy, 1000);
     EXPECT_EQ(finisher->target, enemy);
-    EXPECT_EQ(finisher->width, 32);
+    EXPECT_EQ(finisher->width(), 32);
 
     // Player 2's finisher hunts player 1.
     enemy->mana = 100;
@@ -438,12 +438,12 @@ TEST(FireWeapon, StopShrinkAndGrow)
     EXPECT_EQ(p->vy, 0);
     EXPECT_EQ(p->thrust, 0);
     p->fireWeapon(weapon::small);
-    EXPECT_EQ(p->width, 13);
-    EXPECT_EQ(p->height, 10);
+    EXPECT_EQ(p->width(), 13);
+    EXPECT_EQ(p->height(), 10);
     // The size comes from the current picture, the casting one by now (also 40 x 30).
     p->fireWeapon(weapon::big);
-    EXPECT_EQ(p->width, 80);
-    EXPECT_EQ(p->height, 60);
+    EXPECT_EQ(p->width(), 80);
+    EXPECT_EQ(p->height(), 60);
 }
 
 TEST(FireWeapon, SlideActsTogetherWithAnotherSlot)
@@ -489,12 +489,12 @@ TEST(FireWeapon, DecoyCopiesThePlayerAndObeysTheSameKeys)
     auto players = w.all<Tplayer>();
     ASSERT_EQ(players.size(), 2u);
     Tplayer *d = players[1];
-    EXPECT_EQ(d->x, 300);
-    EXPECT_EQ(d->y, 200 + 60);
+    EXPECT_EQ(d->x(), 300);
+    EXPECT_EQ(d->y(), 200 + 60);
     EXPECT_EQ(d->z(), 2);
     EXPECT_EQ(d->angle, 40);
     EXPECT_EQ(d->image->name(), "telo0"); // the picture before the cast changed it
-    EXPECT_EQ(d->width, 40);
+    EXPECT_EQ(d->width(), 40);
     EXPECT_EQ(d->keys, p->keys);
     EXPECT_EQ(d->images, p->images);
     EXPECT_EQ(d->sounds, p->sounds);
@@ -518,8 +518,8 @@ TEST(FireWeapon, DecoyCopiesThePlayerAndObeysTheSameKeys)
     w.keys.clear();
 
     // Player 1 exchanges velocities with it on contact.
-    d->x = p->x + 5;
-    d->y = p->y + 5;
+    d->setX(p->x() + 5);
+    d->setY(p->y() + 5);
     p->vx = 2;
     d->vx = -4;
     p->onHit(*d);

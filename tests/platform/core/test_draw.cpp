@@ -54,10 +54,10 @@ protected:
     {
         auto *s = engine.create<TImageSpriteEx>();
         s->image = std::move(image);
-        s->x = x;
-        s->y = y;
-        s->width = w;
-        s->height = h;
+        s->setX(x);
+        s->setY(y);
+        s->setWidth(w);
+        s->setHeight(h);
         return s;
     }
 
@@ -171,8 +171,8 @@ TEST_F(Drawing, ColourKeyIsSeeThrough)
     engine.surface().fill(white);
     auto *plain = engine.create<TImageSprite>();
     plain->image = keyed;
-    plain->width = 8;
-    plain->height = 8;
+    plain->setWidth(8);
+    plain->setHeight(8);
     engine.render();
     EXPECT_EQ(at(engine, 3, 5), white);
     EXPECT_EQ(at(engine, 1, 1), green);
@@ -196,8 +196,8 @@ TEST_F(Drawing, TiledBackgroundCoversTheSurfaceExactly)
         auto *background = world.create<TBackgroundSprite>();
         background->image = std::make_shared<ImageEntry>("cell", cell);
         background->tiled = true;
-        background->x = c.x;
-        background->y = c.y;
+        background->setX(c.x);
+        background->setY(c.y);
         background->setZ(-2);
         world.render();
         EXPECT_EQ(world.drawCount(), 1);
@@ -223,8 +223,8 @@ TEST_F(Drawing, BackgroundImageCanBeReplacedAndUntiledDrawsOneCell)
     EXPECT_EQ(at(engine, 47, 47), blue);
     engine.surface().fill(white);
     background->tiled = false;
-    background->x = 10;
-    background->y = 20;
+    background->setX(10);
+    background->setY(20);
     engine.render();
     EXPECT_EQ(at(engine, 10, 20), blue);
     EXPECT_EQ(at(engine, 16, 22), blue);
@@ -236,10 +236,10 @@ TEST_F(Drawing, PlainSpriteIsCentredAtItsNaturalSize)
 {
     auto *s = engine.create<TImageSprite>();
     s->image = solid(red, 4, 2);
-    s->x = 10.7; // column 10
-    s->y = 20;
-    s->width = 11;
-    s->height = 7;
+    s->setX(10.7); // column 10
+    s->setY(20);
+    s->setWidth(11);
+    s->setHeight(7);
     engine.render();
     // (11 - 4) div 2 = 3, (7 - 2) div 2 = 2: the picture covers (13, 22)-(16, 23).
     EXPECT_EQ(at(engine, 13, 22), red);
@@ -265,8 +265,8 @@ TEST_F(Drawing, NothingToShowDrawsNothing)
     sprite(patterned, 30, 30, 0, 8);
     auto *plain = engine.create<TImageSprite>();
     plain->image = patterned;
-    plain->width = 4;
-    plain->height = 4;
+    plain->setWidth(4);
+    plain->setHeight(4);
     plain->frame = 5.5;
     engine.create<TBackgroundSprite>()->tiled = true;
     engine.render();

@@ -19,10 +19,10 @@ public:
     Probe(TSpriteEngine &engine, Log &log, std::string name, QRect rect)
         : Base(engine), log(log), name(std::move(name))
     {
-        this->x = rect.x();
-        this->y = rect.y();
-        this->width = rect.width();
-        this->height = rect.height();
+        this->setX(rect.x());
+        this->setY(rect.y());
+        this->setWidth(rect.width());
+        this->setHeight(rect.height());
     }
     ~Probe() override { log.push_back("free " + name); }
 
@@ -105,21 +105,21 @@ TEST_F(SpriteWorld, OverlapIsStrictOnTruncatedRectangles)
     };
     for (const auto &c : cases) {
         auto *s = make("S", QRect());
-        s->x = c.s.x();
-        s->y = c.s.y();
-        s->width = int(c.s.width());
-        s->height = int(c.s.height());
+        s->setX(c.s.x());
+        s->setY(c.s.y());
+        s->setWidth(int(c.s.width()));
+        s->setHeight(int(c.s.height()));
         auto *t = make("T", QRect());
-        t->x = c.t.x();
-        t->y = c.t.y();
-        t->width = int(c.t.width());
-        t->height = int(c.t.height());
+        t->setX(c.t.x());
+        t->setY(c.t.y());
+        t->setWidth(int(c.t.width()));
+        t->setHeight(int(c.t.height()));
         EXPECT_EQ(s->collide(), c.expected) << c.what;
         engine.clear();
     }
     auto *s = make("S", QRect());
-    s->x = -0.5;
-    s->y = -1.5;
+    s->setX(-0.5);
+    s->setY(-1.5);
     EXPECT_EQ(s->boundsRect().topLeft(), QPoint(0, -1));
 }
 
@@ -327,7 +327,7 @@ TEST_F(SpriteWorld, RenderSkipsInvisibleAndPlainSpritesOffTheSurface)
     make<Plain>("hidden", {10, 10, 10, 10})->visible = false;
     auto *background = engine.create<TBackgroundSprite>();
     background->tiled = true;
-    background->x = 5000; // a tiled background always counts, even without a picture
+    background->setX(5000); // a tiled background always counts, even without a picture
     take();
     engine.render();
     EXPECT_EQ(take(), (Log{"draw rotatingOff", "draw pointIn", "draw plainOn"}));
@@ -351,11 +351,11 @@ TEST_F(SpriteWorld, ClassesHaveTheirCreationValues)
         EXPECT_TRUE(s->collides);
         EXPECT_TRUE(s->moves);
         EXPECT_TRUE(s->visible);
-        EXPECT_EQ(s->x, 0);
-        EXPECT_EQ(s->y, 0);
+        EXPECT_EQ(s->x(), 0);
+        EXPECT_EQ(s->y(), 0);
         EXPECT_EQ(s->z(), 0);
-        EXPECT_EQ(s->width, 0);
-        EXPECT_EQ(s->height, 0);
+        EXPECT_EQ(s->width(), 0);
+        EXPECT_EQ(s->height(), 0);
         EXPECT_EQ(&s->engine(), &engine);
     }
     EXPECT_FALSE(background->collides);
