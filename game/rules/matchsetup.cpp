@@ -97,10 +97,13 @@ void buildBulletTime(GameState &gs, MatchHost &host)
     label->setY((gs.screenHeight - label->height()) / 2.0);
 }
 
-// Steps 4 to 12: collections and background of the environment, and its objects.
-void buildEnvironment(GameState &gs, MatchHost &host, const IniFile &ini)
+// The environment: its collections, background and objects, all one failure unit.
+void buildEnvironment(GameState &gs, MatchHost &host, const QString &path)
 {
     host.showProgress(QStringLiteral("Vytváram pozadie..."));
+    // A file that is missing or cannot be read fails here, as its keys would all be missing.
+    const std::unique_ptr<IniFile> file = openEnvironment(path);
+    const IniFile &ini = *file;
     const EnvHeader header = readEnvHeader(ini, EnvHeader::gameDefaults());
     gs.sys.loadFromFile(header.source);
     gs.backgroundImage = gs.sys.find(header.back);
@@ -122,7 +125,7 @@ void buildEnvironment(GameState &gs, MatchHost &host, const IniFile &ini)
     instantiateEnvironment(gs, ini);
 }
 
-// Steps 13 to 16: stats, players, cursors, finishers, weapon slots.
+// The players: stats, players, cursors, finishers, weapon slots.
 void buildPlayers(GameState &gs, const Settings &settings, MatchHost &host)
 {
     if (gs.ski) {
@@ -166,10 +169,8 @@ bool setupMatch(GameState &gs, const Settings &settings, MatchHost &host)
     gs.engine.setSurfaceSize(QSize(gs.screenWidth, gs.screenHeight));
 
     host.showProgress(QStringLiteral("Testujem kolekcie..."));
-    std::unique_ptr<IniFile> ini;
     try {
         testCollections(gs);
-        ini = openEnvironment(settings.env);
     } catch (const std::exception &) {
         host.failed(matchsetup::collectionFailed);
         host.hideProgress();
@@ -177,8 +178,7 @@ bool setupMatch(GameState &gs, const Settings &settings, MatchHost &host)
     }
 
     try {
-        buildEnvironment(gs, host, *ini);
-        ini.reset();
+        buildEnvironment(gs, host, settings.env);
     } catch (const std::exception &) {
         clearMatch(gs);
         host.failed(matchsetup::environmentFailed);

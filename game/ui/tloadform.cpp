@@ -80,7 +80,7 @@ Tloadform::Tloadform(QWidget *parent)
 
     capt = new QLabel(this);
     capt->setObjectName(QStringLiteral("capt"));
-    capt->setGeometry(0, 70, 297, 17);
+    capt->setGeometry(0, 72, 297, 17);
     capt->setAlignment(Qt::AlignCenter);
 
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {

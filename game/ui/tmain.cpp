@@ -378,8 +378,11 @@ void Tmain::crtMouseDown(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift)
         return;
     if (buttons & Qt::LeftButton) {
         // Any text can then be typed, which is how the weapons the lists do not offer are chosen.
-        for (QComboBox *list : {zbran11, zbran12, zbran13, zbran21, zbran22, zbran23})
+        // The text stays exactly as typed: no completion may turn "pulz" into "Pulz".
+        for (QComboBox *list : {zbran11, zbran12, zbran13, zbran21, zbran22, zbran23}) {
             list->setEditable(true);
+            list->setCompleter(nullptr);
+        }
     }
     if (buttons & Qt::RightButton) {
         setWindowTitle(applicationTitle + QStringLiteral(" Desktop"));

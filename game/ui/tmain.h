@@ -121,6 +121,9 @@ private:
     // Loads a player's image collection and shows its "telo0"; the list, the preview and the
     // tooltip change only when both succeed.
     void loadPreview(int player, const QString &path);
+    // Start-up's loading of a player's image collection (no all-or-nothing: see the definition).
+    void loadPreviewAtStartup(int player, const QString &path);
+    void keepImagePaths(const Settings &s);
     void showEnvironmentInfo();
     void startEditor(const QString &collection);
 

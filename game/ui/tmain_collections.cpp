@@ -28,6 +28,25 @@ void Tmain::loadPreview(int player, const QString &path)
     preview(player)->setPixmap(QPixmap::fromImage(body->picture()));
 }
 
+void Tmain::keepImagePaths(const Settings &s)
+{
+    // A start-up that stops at a collection it cannot read must not lose the paths: closing
+    // the window writes them back.
+    prev1->setToolTip(s.players[0].image);
+    prev2->setToolTip(s.players[1].image);
+}
+
+void Tmain::loadPreviewAtStartup(int player, const QString &path)
+{
+    // Loaded into the player's list, then the path, then the body: a collection without "telo0"
+    // keeps its list and its path.
+    ImageList &list = imageList(player);
+    list.loadFromFile(path);
+    preview(player)->setToolTip(path);
+    const ImagePtr body = list.find(playerimage::telo0);
+    preview(player)->setPixmap(QPixmap::fromImage(body->picture()));
+}
+
 void Tmain::prev1Click(QLabel *sender)
 {
     if (!executeDialog(this, open))

@@ -46,8 +46,9 @@ void Tmain::loadSettingsFile()
         Open1.fileName = s.env;
         state_.WaveList1.loadFromFile(s.players[0].sound);
         state_.WaveList2.loadFromFile(s.players[1].sound);
-        loadPreview(0, s.players[0].image);
-        loadPreview(1, s.players[1].image);
+        keepImagePaths(s);
+        loadPreviewAtStartup(0, s.players[0].image);
+        loadPreviewAtStartup(1, s.players[1].image);
         for (int i = 0; i < 2; ++i) {
             QComboBox *lists[3] = {i == 0 ? zbran11 : zbran21, i == 0 ? zbran12 : zbran22,
                                    i == 0 ? zbran13 : zbran23};
@@ -70,8 +71,9 @@ void Tmain::loadSettingsFile()
     Open1.fileName = s.env;
     sndbt1->setToolTip(s.players[0].sound);
     sndbt2->setToolTip(s.players[1].sound);
-    loadPreview(0, s.players[0].image);
-    loadPreview(1, s.players[1].image);
+    keepImagePaths(s);
+    loadPreviewAtStartup(0, s.players[0].image);
+    loadPreviewAtStartup(1, s.players[1].image);
     state_.WaveList1.loadFromFile(s.players[0].sound);
     state_.WaveList2.loadFromFile(s.players[1].sound);
 }

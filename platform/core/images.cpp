@@ -17,6 +17,9 @@ void ImageList::loadFromFile(const QString &path)
 
 ImagePtr ImageList::tryFind(const QString &name) const
 {
+    // The empty name names nothing, although unnamed entries (the bullet-time pictures) exist.
+    if (name.isEmpty())
+        return nullptr;
     for (const ImagePtr &e : entries_)
         if (e && e->name().compare(name, Qt::CaseInsensitive) == 0)
             return e;

@@ -235,6 +235,8 @@ void WaveList::loadFromFile(const QString &path)
 
 WavePtr WaveList::tryFind(const QString &name) const
 {
+    if (name.isEmpty())
+        return nullptr; // the empty name names nothing
     for (const WavePtr &e : entries_)
         if (e->name().compare(name, Qt::CaseInsensitive) == 0)
             return e;

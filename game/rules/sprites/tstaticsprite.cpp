@@ -22,7 +22,7 @@ void Tstaticsprite::onMove(int moveCount)
     if (collides)
         collide();
     if (!supported)
-        setY(y() + (moveCount * fallRate));
+        setY(y() + moveCount / fallDivisor);
 }
 
 void Tstaticsprite::onHit(TSprite &other)

@@ -21,8 +21,8 @@ public:
     // Collision pass, then falling unless something held the sprite up.
     void onMove(int moveCount) override;
 
-    // Pixels of fall per unit of moveCount for an unsupported `push` sprite.
-    static constexpr double fallRate = 1.0 / 5;
+    // Units of moveCount per pixel of fall for an unsupported `push` sprite.
+    static constexpr double fallDivisor = 5;
     static constexpr int gibsLifetime = 100; // moveCount units a piece of debris lasts
     static constexpr int gibsFall = 10;      // debris sinks 1 pixel per 10 units of moveCount
 

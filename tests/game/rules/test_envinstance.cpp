@@ -240,6 +240,7 @@ TEST(EnvInstance, MatchSetupBuildsTheObjectsOrFailsWithTheEnvironmentMessage)
         QByteArray objects;
         bool starts;
         int statics, functs;
+        bool bul = false; // the bullet-time pictures, which have no names, are in sys
     } cases[] = {
         {"a crate with a turret",
          "[sprite1]\nimage=doraz\nmaterial=2\ngibs=drbod\nonbrake=boom\n"
@@ -247,13 +248,16 @@ TEST(EnvInstance, MatchSetupBuildsTheObjectsOrFailsWithTheEnvironmentMessage)
          true, 2, 1},
         {"a crate without debris", "[sprite1]\nimage=splash\n[sprite2]\nimage=doraz\nmaterial=2\n",
          false, 0, 0},
+        {"a crate without debris in bullet time",
+         "[sprite1]\nimage=splash\n[sprite2]\nimage=doraz\nmaterial=2\n", false, 0, 0, true},
         {"an unknown launch sound", "[sprite1]\nimage=doraz\n[funct1]\nsnd=bang\n", false, 0, 0},
     };
     for (const Case &c : cases) {
         MatchFolder files;
         files.writeAll();
         files.writeEnvironment("source=arena.zki\nsound=arena.zks\nback=back\n" + c.objects);
-        const Settings settings = files.settings();
+        Settings settings = files.settings();
+        settings.options.bul = c.bul;
         GameState gs;
         RecordingHost host;
         MatchFolder::loadPlayers(gs, settings);

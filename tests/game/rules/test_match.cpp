@@ -108,8 +108,15 @@ TEST_F(MatchSetupTest, CollectionTestAndEnvironmentFailures)
              s.options.snd = false;
          },
          {}},
+        // A missing or unreadable environment reads as one without keys.
         {"environment file missing", [](MatchFolder &, Settings &s) { s.env = "nowhere.env"; },
-         collection},
+         environment},
+        {"environment is a folder",
+         [](MatchFolder &f, Settings &s) {
+             QDir().mkpath(f.path("folder.env"));
+             s.env = "folder.env";
+         },
+         environment},
         {"no source", [](MatchFolder &f, Settings &) { f.writeEnvironment("sound=arena.zks\n"); },
          environment},
         {"no sound", [](MatchFolder &f, Settings &) { f.writeEnvironment("source=arena.zki\n"); },

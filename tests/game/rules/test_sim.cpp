@@ -126,6 +126,11 @@ TEST_F(SimTest, SetupFailuresPrintTheMessage)
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.errors.trimmed().toStdString(), matchsetup::environmentFailed.toStdString());
 
+    // A missing environment is the environment's failure, not the collections'.
+    r = run("16 - -\n", {"--env", "missing.env"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.errors.trimmed().toStdString(), matchsetup::environmentFailed.toStdString());
+
     // --env overrides the settings file's environment.
     files.writeEnvironment("source=arena.zki\nsound=arena.zks\n");
     QFile::rename(files.path("arena.env"), files.path("other.env"));

@@ -3,6 +3,8 @@
 #include "game/ui/tskiledit.h"
 #include "tests/game/ui/settingsfixture.h"
 
+#include "game/rules/weapons.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -251,6 +253,49 @@ TEST_F(SettingsWindowTest, HiddenWeaponIsWrittenAndReadBackUnselected)
     EXPECT_EQ(again.zbran21->currentText(), "");
 }
 
+TEST_F(SettingsWindowTest, TypedWeaponNamesStayExactlyAsTyped)
+{
+    struct Case
+    {
+        QComboBox *Tmain::*list;
+        const char *typed;
+        bool enter; // left with Enter instead of moving the focus
+        int code;   // what match setup makes of it
+    };
+    const Case cases[] = {
+        {&Tmain::zbran11, "pulz", false, weapon::arrow},   // wrong case
+        {&Tmain::zbran12, "sekera", true, weapon::arrow},  // wrong case, Enter
+        {&Tmain::zbran13, "Gu", false, weapon::arrow},     // a prefix
+        {&Tmain::zbran21, "Strela2", true, weapon::arrow}, // unknown
+        {&Tmain::zbran22, "Pulz", true, weapon::pulse},    // exact
+        {&Tmain::zbran23, "Duchs", false, weapon::finisher},
+    };
+    Tmain &w = start();
+    w.show();
+    QTest::mouseClick(w.crt, Qt::LeftButton, Qt::ControlModifier);
+    for (const Case &c : cases) {
+        QComboBox *list = w.*c.list;
+        list->setFocus();
+        list->lineEdit()->selectAll();
+        QTest::keyClicks(list->lineEdit(), QString::fromUtf8(c.typed));
+        if (c.enter)
+            QTest::keyClick(list->lineEdit(), Qt::Key_Return);
+        w.meno1->setFocus(); // the field is left
+        QCoreApplication::processEvents();
+        EXPECT_EQ(list->currentText().toStdString(), c.typed);
+        EXPECT_EQ(weaponCode(list->currentText()), c.code) << c.typed;
+    }
+    const Settings s = w.currentSettings();
+    closeWindow();
+    const IniFile saved(file("zarkul.ini"));
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(s.players[i / 3].weapons[i % 3].toStdString(), cases[i].typed);
+        const QString key = QStringLiteral("zbran%1").arg(i % 3 + 1);
+        EXPECT_EQ(saved.readString(i < 3 ? "Hrac1" : "Hrac2", key, "").toStdString(),
+                  cases[i].typed);
+    }
+}
+
 TEST_F(SettingsWindowTest, SkillFrameKeepsTheRules)
 {
     Tmain &w = start();
@@ -408,7 +453,28 @@ TEST_F(SettingsWindowTest, CollectionThatCannotBeOpenedStopsTheStart)
     EXPECT_EQ(w.prsadd->toPlainText(), "Ziadne prostredie");
     EXPECT_EQ(w.Open1.fileName, "nikde.env"); // applied before the failure
     EXPECT_EQ(state.pllist2.count(), 0);      // after it: not loaded
-    EXPECT_EQ(w.prev1->toolTip(), "");
+    // Neither path is lost: closing writes both back as they were.
+    EXPECT_EQ(w.prev1->toolTip(), "chyba.zki");
+    EXPECT_EQ(w.prev2->toolTip(), "green.zki");
+    closeWindow();
+    const IniFile saved(file("zarkul.ini"));
+    EXPECT_EQ(saved.readString("Hrac1", "image", ""), "chyba.zki");
+    EXPECT_EQ(saved.readString("Hrac2", "image", ""), "green.zki");
+}
+
+TEST_F(SettingsWindowTest, CollectionWithoutBodyKeepsItsPathAndList)
+{
+    QImage shot(8, 8, QImage::Format_ARGB32);
+    shot.fill(Qt::red);
+    writeImageCollection(file("bez.zki"), {ImageRecord{QStringLiteral("strela0"), shot}});
+    writeIni("[Hrac1]\nimage=bez.zki\n");
+    Tmain &w = start();
+    ASSERT_EQ(answers.errors.size(), 1);
+    EXPECT_EQ(answers.errors[0], "Image 'telo0' not found");
+    EXPECT_EQ(w.prev1->toolTip(), "bez.zki");
+    EXPECT_EQ(state.pllist1.count(), 1); // loaded before the body was looked up
+    closeWindow();
+    EXPECT_EQ(IniFile(file("zarkul.ini")).readString("Hrac1", "image", ""), "bez.zki");
 }
 
 TEST_F(SettingsWindowTest, ChoosingImageCollections)
@@ -529,7 +595,7 @@ TEST(Loadform, SplashAndLabels)
     EXPECT_TRUE(f.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(f.version->text(), "3.7.4. be");
     EXPECT_EQ(f.capt->text(), "");
-    EXPECT_EQ(f.capt->geometry(), QRect(0, 70, 297, 17));
+    EXPECT_EQ(f.capt->geometry(), QRect(0, 72, 297, 17));
     const QImage splash = splashPicture().toImage();
     EXPECT_EQ(splash.size(), QSize(296, 63));
     EXPECT_EQ(qAlpha(splash.pixel(0, 0)), 0);      // transparent corner

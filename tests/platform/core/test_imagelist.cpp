@@ -103,3 +103,23 @@ TEST_F(ImageListTest, AppendedEntriesAreFound)
     EXPECT_EQ(list.count(), 1);
     EXPECT_EQ(list.find(QStringLiteral("backgr"))->width(), 5);
 }
+
+TEST_F(ImageListTest, TheEmptyNameIsNeverFound)
+{
+    // Unnamed entries exist (the bullet-time pictures are appended without names), yet a
+    // look-up of the empty name fails like any missing name.
+    ImageList list;
+    QImage picture(5, 5, QImage::Format_ARGB32);
+    picture.fill(Qt::white);
+    list.append(std::make_shared<const ImageEntry>(QString(), picture));
+    list.append(std::make_shared<const ImageEntry>(QStringLiteral("back"), picture));
+    EXPECT_EQ(list.tryFind(QString()), nullptr);
+    EXPECT_EQ(list.tryFind(QStringLiteral("")), nullptr);
+    try {
+        list.find(QString());
+        FAIL() << "the empty name was found";
+    } catch (const Error &e) {
+        EXPECT_EQ(e.text(), "Image '' not found");
+    }
+    EXPECT_EQ(list.tryFind(QStringLiteral("BACK")), list.entry(1));
+}
