@@ -58,6 +58,17 @@ TEST(MatchWindow, FailedStartThenAMatchAndBackToSettings)
     EXPECT_EQ(window.geometry(), settingsBounds);
     EXPECT_EQ(state.engine.spriteCount(), 0);
 
+    // A missing arena and one that cannot be read (a folder) fail the same way.
+    for (const char *unreadable : {"gone.env", "folder.env"}) {
+        answers.messages.clear();
+        QDir().mkpath(files.path("folder.env"));
+        window.Open1.fileName = QLatin1String(unreadable);
+        window.Button1Click();
+        EXPECT_EQ(answers.messages, QStringList({matchsetup::environmentFailed})) << unreadable;
+        EXPECT_TRUE(window.Button1->isVisible());
+    }
+    window.Open1.fileName = QStringLiteral("arena.env");
+
     files.writeEnvironment("source=arena.zki\nsound=arena.zks\n");
     answers.messages.clear();
     window.Button1Click(); // runs the countdown: about 3.1 s
