@@ -6,19 +6,19 @@ namespace {
 const QString playerSection[2] = {QStringLiteral("Hrac1"), QStringLiteral("Hrac2")};
 const QString settingsSection = QStringLiteral("Settings");
 
-// Option keys in the order they are written.
-struct OptionKey
+// An existing file that lacks an option's key (or holds no number there) switches it on,
+// whatever the window's default.
+constexpr bool missingOptionReads = true;
+
+// The options in the order their keys are written.
+constexpr std::array<const OptionInfo *, optionTable.size()> optionsInFileOrder()
 {
-    const char *key;
-    bool Options::*field;
-};
-const OptionKey optionKeys[] = {
-    {"killers", &Options::dor},   {"name", &Options::nam},      {"cursors", &Options::cur},
-    {"fps", &Options::fps},       {"status", &Options::hlt},    {"blood", &Options::krv},
-    {"explosion", &Options::exl}, {"flyeffect", &Options::fly}, {"sound", &Options::snd},
-    {"collision", &Options::plc}, {"Skills", &Options::ski},    {"Dynamic", &Options::dcr},
-    {"Bullet", &Options::bul},
-};
+    std::array<const OptionInfo *, optionTable.size()> order{};
+    for (const OptionInfo &o : optionTable)
+        order[std::size_t(o.filePosition)] = &o;
+    return order;
+}
+constexpr auto optionKeys = optionsInFileOrder();
 } // namespace
 
 QString settingsPath(const QString &programDir)
@@ -62,8 +62,9 @@ Settings readSettings(const IniFile &ini)
         p.sound = ini.readString(sec, QStringLiteral("sound"), QStringLiteral("sound.zks"));
         p.image = ini.readString(sec, QStringLiteral("image"), images[i]);
     }
-    for (const OptionKey &o : optionKeys)
-        s.options.*o.field = ini.readBool(settingsSection, QLatin1String(o.key), true);
+    for (const OptionInfo *o : optionKeys)
+        s.options.*o->field =
+            ini.readBool(settingsSection, QLatin1String(o->key), missingOptionReads);
     s.env = ini.readString(settingsSection, QStringLiteral("env"), QStringLiteral("zem.env"));
     return s;
 }
@@ -77,8 +78,8 @@ void writeSettings(IniFile &ini, const Settings &s)
             ini.writeString(playerSection[i], QStringLiteral("zbran%1").arg(w + 1), p.weapons[w]);
         ini.writeString(playerSection[i], QStringLiteral("image"), p.image);
     }
-    for (const OptionKey &o : optionKeys)
-        ini.writeBool(settingsSection, QLatin1String(o.key), s.options.*o.field);
+    for (const OptionInfo *o : optionKeys)
+        ini.writeBool(settingsSection, QLatin1String(o->key), s.options.*o->field);
     ini.writeString(settingsSection, QStringLiteral("env"), s.env);
     for (int i = 0; i < 2; ++i)
         ini.writeString(playerSection[i], QStringLiteral("sound"), s.players[i].sound);

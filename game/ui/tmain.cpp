@@ -231,38 +231,40 @@ void Tmain::buildOptions()
 {
     sysgroup = named(new QGroupBox(QStringLiteral("Efekty"), this), "sysgroup");
     sysgroup->setGeometry(392, 0, 137, 233);
-    struct Option
-    {
-        QCheckBox *&box;
-        const char *name;
-        QString caption;
-        bool on;
-    };
-    const Options defaults;
-    const Option options[] = {
-        {dor, "dor", QStringLiteral("Dorážačky"), defaults.dor},
-        {ski, "ski", QStringLiteral("Rozšírené schopnosti"), defaults.ski},
-        {plc, "plc", QStringLiteral("Kolízie hráčov"), defaults.plc},
-        {fly, "fly", QStringLiteral("Efekt lietania"), defaults.fly},
-        {krv, "krv", QStringLiteral("Krvavé efekty"), defaults.krv},
-        {exl, "exl", QStringLiteral("Výbuchy"), defaults.exl},
-        {bul, "bul", QStringLiteral("Bullet time"), defaults.bul},
-        {cur, "cur", QStringLiteral("Šípky"), defaults.cur},
-        {dcr, "dcr", QStringLiteral("Dynamické Šípky"), defaults.dcr},
-        {nam, "nam", QStringLiteral("Zobraz mená"), defaults.nam},
-        {hlt, "hlt", QStringLiteral("Zobraz stav"), defaults.hlt},
-        {fps, "fps", QStringLiteral("Zobraz počítadlá"), defaults.fps},
-        {snd, "snd", QStringLiteral("Zvuky"), defaults.snd},
-    };
     int top = 16;
-    for (const Option &o : options) {
-        o.box = named(new QCheckBox(o.caption, sysgroup), o.name);
-        o.box->setGeometry(8, top, 125, 17);
-        o.box->setChecked(o.on);
+    for (std::size_t i = 0; i < optionTable.size(); ++i) {
+        const OptionInfo &o = optionTable[i];
+        QCheckBox *box = named(new QCheckBox(QString::fromUtf8(o.caption), sysgroup), o.name);
+        box->setGeometry(8, top, 125, 17);
+        box->setChecked(o.on);
+        optionBoxes_[i] = box;
         top += 16;
     }
+    dor = optionBox(&Options::dor);
+    ski = optionBox(&Options::ski);
+    plc = optionBox(&Options::plc);
+    fly = optionBox(&Options::fly);
+    krv = optionBox(&Options::krv);
+    exl = optionBox(&Options::exl);
+    bul = optionBox(&Options::bul);
+    cur = optionBox(&Options::cur);
+    dcr = optionBox(&Options::dcr);
+    nam = optionBox(&Options::nam);
+    hlt = optionBox(&Options::hlt);
+    fps = optionBox(&Options::fps);
+    snd = optionBox(&Options::snd);
     connect(ski, &QCheckBox::clicked, this, [this] { guarded([this] { skiClick(); }); });
     connect(snd, &QCheckBox::clicked, this, [this] { guarded([this] { sndClick(); }); });
+}
+
+QCheckBox *Tmain::optionBox(bool Options::*field) const
+{
+    for (std::size_t i = 0; i < optionTable.size(); ++i) {
+        if (optionTable[i].field == field)
+            return optionBoxes_[i];
+    }
+    Q_ASSERT_X(false, "Tmain::optionBox", "a field without its row in optionTable");
+    return nullptr;
 }
 
 void Tmain::buildSkills()

@@ -87,6 +87,7 @@ public:
     QPushButton *Button4, *Button1, *Button2;
     QLabel *crt;
     QGroupBox *sysgroup;
+    // The thirteen options, built from optionTable, each under its own name.
     QCheckBox *dor, *ski, *plc, *fly, *krv, *exl, *bul, *cur, *dcr, *nam, *hlt, *fps, *snd;
     QGroupBox *moz;
     Tskiledit *skiledit1, *skiledit2;
@@ -117,6 +118,8 @@ private:
     void loadSettingsFile();
     void applyPlayerControls(int player, const PlayerSettings &p);
     void applyOptions(const Options &o);
+    // The check box of an option.
+    QCheckBox *optionBox(bool Options::*field) const;
     void selectWeapon(QComboBox *list, const QString &text);
     // Loads a player's image collection and shows its "telo0"; the list, the preview and the
     // tooltip change only when both succeed.
@@ -138,6 +141,8 @@ private:
     // A wheel step: at once between matches, with the next tick during one.
     void wheel(int step);
     std::vector<std::int8_t> pendingWheel_;
+
+    std::array<QCheckBox *, optionTable.size()> optionBoxes_{}; // in optionTable's order
 
     GameState &state_;
     QString programDir_;

@@ -90,19 +90,8 @@ void Tmain::applyPlayerControls(int player, const PlayerSettings &p)
 
 void Tmain::applyOptions(const Options &o)
 {
-    nam->setChecked(o.nam);
-    dor->setChecked(o.dor);
-    cur->setChecked(o.cur);
-    fps->setChecked(o.fps);
-    hlt->setChecked(o.hlt);
-    krv->setChecked(o.krv);
-    fly->setChecked(o.fly);
-    exl->setChecked(o.exl);
-    snd->setChecked(o.snd);
-    plc->setChecked(o.plc);
-    ski->setChecked(o.ski);
-    dcr->setChecked(o.dcr);
-    bul->setChecked(o.bul);
+    for (std::size_t i = 0; i < optionTable.size(); ++i)
+        optionBoxes_[i]->setChecked(o.*optionTable[i].field);
 }
 
 void Tmain::selectWeapon(QComboBox *list, const QString &text)
@@ -126,20 +115,8 @@ Settings Tmain::currentSettings() const
         p.sound = (i == 0 ? sndbt1 : sndbt2)->toolTip();
         p.skills = frames[i]->skills();
     }
-    Options &o = s.options;
-    o.dor = dor->isChecked();
-    o.ski = ski->isChecked();
-    o.plc = plc->isChecked();
-    o.fly = fly->isChecked();
-    o.krv = krv->isChecked();
-    o.exl = exl->isChecked();
-    o.bul = bul->isChecked();
-    o.cur = cur->isChecked();
-    o.dcr = dcr->isChecked();
-    o.nam = nam->isChecked();
-    o.hlt = hlt->isChecked();
-    o.fps = fps->isChecked();
-    o.snd = snd->isChecked();
+    for (std::size_t i = 0; i < optionTable.size(); ++i)
+        s.options.*optionTable[i].field = optionBoxes_[i]->isChecked();
     s.env = Open1.fileName;
     return s;
 }

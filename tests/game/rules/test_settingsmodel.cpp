@@ -110,3 +110,41 @@ TEST_F(SettingsFileTest, FreshFileGetsAllKeysInOrder)
     EXPECT_FALSE(r.options.dor);
     EXPECT_TRUE(r.options.plc);
 }
+
+TEST_F(SettingsFileTest, EachOptionKeepsItsOwnKey)
+{
+    // The keys as the file spells them, beside the option each one keeps.
+    const struct
+    {
+        const char *key;
+        bool Options::*field;
+    } cases[] = {
+        {"killers", &Options::dor},   {"name", &Options::nam},      {"cursors", &Options::cur},
+        {"fps", &Options::fps},       {"status", &Options::hlt},    {"blood", &Options::krv},
+        {"explosion", &Options::exl}, {"flyeffect", &Options::fly}, {"sound", &Options::snd},
+        {"collision", &Options::plc}, {"Skills", &Options::ski},    {"Dynamic", &Options::dcr},
+        {"Bullet", &Options::bul},
+    };
+    const QString section = QStringLiteral("Settings");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.key);
+        Settings s = firstRunSettings(QStringLiteral("/p/"));
+        for (const auto &other : cases)
+            s.options.*other.field = other.field != c.field;
+        {
+            IniFile ini(path(), IniFile::Mode::Deferred, IniFile::Start::Empty);
+            writeSettings(ini, s);
+            ini.save();
+        }
+        const IniFile written(path());
+        for (const auto &other : cases)
+            EXPECT_EQ(written.readString(section, QLatin1String(other.key), {}),
+                      other.field == c.field ? "0" : "1")
+                << other.key;
+
+        write(QByteArray("[Settings]\n") + c.key + "=0\n");
+        const Options read = readSettings(IniFile(path())).options;
+        for (const auto &other : cases)
+            EXPECT_EQ(read.*other.field, other.field != c.field) << other.key;
+    }
+}
