@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -67,6 +68,46 @@ inline const QString liv = QStringLiteral("liv");
 inline const QString rotmain = QStringLiteral("rotmain");
 } // namespace envkey
 
+// What a placed object is made of (key `material`): intangible decoration, a solid wall, a
+// solid block that shots and contacts wear down until it breaks, or water that wets shots.
+enum class Material : std::uint8_t { intangible = 0, solid = 1, destructible = 2, water = 3 };
+
+// What a function sprite launches (key `atack`).
+enum class AttackKind : std::uint8_t { arrow = 1, axe = 2, pulse = 3, finisher = 4 };
+
+// The kind a value of the file stands for. Values the file format does not define are read the
+// way the game has always treated them: an unknown material behaves as solid, an unknown attack
+// launches arrows.
+constexpr Material materialFromFile(int value)
+{
+    switch (value) {
+    case 0:
+        return Material::intangible;
+    case 2:
+        return Material::destructible;
+    case 3:
+        return Material::water;
+    default:
+        return Material::solid;
+    }
+}
+
+constexpr AttackKind attackKindFromFile(int value)
+{
+    return value >= 1 && value <= 4 ? AttackKind(value) : AttackKind::arrow;
+}
+
+// The value the file stores for a kind.
+constexpr int fileValue(Material material)
+{
+    return int(material);
+}
+
+constexpr int fileValue(AttackKind kind)
+{
+    return int(kind);
+}
+
 struct EnvHeader
 {
     QString name;
@@ -85,7 +126,9 @@ struct EnvHeader
     static EnvHeader panelDefaults(const QString &envPath);
 };
 
-// One static sprite. Default values are both readers' defaults for absent keys.
+// One static sprite. Default values are both readers' defaults for absent keys. `material` here
+// and `atack` of the function sprite keep the integer as read, also one the format does not
+// define, so that a program that loads and saves an arena writes back what it does not know.
 struct EnvSprite
 {
     QString image; // picture name; an empty one ends the object list
@@ -95,7 +138,7 @@ struct EnvSprite
     std::optional<int> width;  // absent: the picture's own width
     std::optional<int> height; // absent: the picture's own height
     int live = 1;              // hits before destruction
-    int material = 0;          // 0 intangible, 1 solid, 2 destructible, 3 water (kept as read)
+    int material = 0;          // as read; materialFromFile gives its kind
     int hurt = 1;              // taken from a player who runs into it
     QString onhit;             // sound when a shot strikes it
     QString onbrake;           // sound when it is destroyed
@@ -114,7 +157,7 @@ struct EnvFunct
 {
     int active = 1;
     int allowmain = 1;
-    int atack = 1;       // 1 arrow, 2 axe, 3 pulse, 4 finisher; anything else launches arrows
+    int atack = 1;       // as read; attackKindFromFile gives its kind
     int atcinterval = 0; // least milliseconds of game time between launches
     int fire = 1;
     QString img;      // picture of the launched objects

@@ -14,20 +14,19 @@ namespace {
 // of the drawing arithmetic: a hand-edited size of two thousand million pixels cannot overflow it.
 constexpr int maxSide = 1 << 20;
 
-enum Material { intangible = 0, solid = 1, destructible = 2, water = 3 };
-
 // Every name an object's rules will look up later, checked now so that a broken arena fails
 // at setup and not in the middle of the match. The water's hit sound is the one exception: it
 // is played only if present.
 void checkNames(const GameState &game, const EnvObject &object)
 {
     const EnvSprite &s = object.sprite;
-    if (s.material == water)
+    const Material material = materialFromFile(s.material);
+    if (material == Material::water)
         game.sys.find(QStringLiteral("splash")); // the player's splash on entering
-    const bool collides = s.material != intangible;
-    if (!s.onhit.isEmpty() && collides && s.material != water)
+    const bool collides = material != Material::intangible;
+    if (!s.onhit.isEmpty() && collides && material != Material::water)
         game.envwave.find(s.onhit);
-    if (s.material == destructible) {
+    if (material == Material::destructible) {
         if (!s.onbrake.isEmpty())
             game.envwave.find(s.onbrake);
         // Even an empty name: a destructible object cannot burst into nothing.
@@ -44,24 +43,7 @@ void checkNames(const GameState &game, const EnvObject &object)
 
 void applySprite(GameState &game, Tstaticsprite &o, const EnvSprite &s)
 {
-    switch (s.material) {
-    case intangible:
-        o.collides = false;
-        break;
-    case solid:
-        o.collides = true;
-        break;
-    case destructible:
-        o.collides = true;
-        o.destructible = true;
-        break;
-    case water:
-        o.collides = true;
-        o.water = true;
-        break;
-    default: // any other material behaves as solid
-        break;
-    }
+    o.setMaterial(materialFromFile(s.material));
     o.alpha = s.alpha;
     o.live = s.live;
     o.onhit = s.onhit;
@@ -99,9 +81,7 @@ void applyFunct(Tfunct &t, const EnvFunct &f)
     t.ttop = f.ttop;
     t.tbottom = f.tbottom;
     t.tright = f.tright;
-    // 1 arrow, 2 axe, 3 pulse, 4 finisher; anything else launches arrows.
-    if (f.atack >= 1 && f.atack <= 4)
-        t.attackKind = std::uint8_t(f.atack - 1);
+    t.attackKind = attackKindFromFile(f.atack);
     t.rottospr = f.rottospr != 0;
     t.rotmain = f.rotmain != 0;
     t.fire = f.fire != 0;

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <climits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -268,6 +269,47 @@ TEST(EnvNotes, LinesRoundTrip)
     }
     // Notes written by hand or by older editors: a lone backslash stands for itself.
     EXPECT_EQ(notesFromValue(QStringLiteral("a\\b")), QStringList{QStringLiteral("a\\b")});
+}
+
+TEST(EnvKinds, FileValuesAndTheKindsTheyStandFor)
+{
+    const struct
+    {
+        int value;
+        Material kind;
+    } materials[] = {{0, Material::intangible},   {1, Material::solid},
+                     {2, Material::destructible}, {3, Material::water},
+                     {4, Material::solid},        {7, Material::solid},
+                     {-1, Material::solid},       {INT_MIN, Material::solid}};
+    for (const auto &c : materials)
+        EXPECT_EQ(materialFromFile(c.value), c.kind) << "material " << c.value;
+    const struct
+    {
+        int value;
+        AttackKind kind;
+    } attacks[] = {{1, AttackKind::arrow},    {2, AttackKind::axe},        {3, AttackKind::pulse},
+                   {4, AttackKind::finisher}, {0, AttackKind::arrow},      {5, AttackKind::arrow},
+                   {-1, AttackKind::arrow},   {INT_MAX, AttackKind::arrow}};
+    for (const auto &c : attacks)
+        EXPECT_EQ(attackKindFromFile(c.value), c.kind) << "atack " << c.value;
+    // What the editor writes for a kind reads back as that kind.
+    for (Material m :
+         {Material::intangible, Material::solid, Material::destructible, Material::water})
+        EXPECT_EQ(materialFromFile(fileValue(m)), m);
+    for (AttackKind k :
+         {AttackKind::arrow, AttackKind::axe, AttackKind::pulse, AttackKind::finisher})
+        EXPECT_EQ(attackKindFromFile(fileValue(k)), k);
+}
+
+TEST_F(EnvFileTest, ValuesWithoutAKindSurviveALoadAndSave)
+{
+    const QString path = put("[sprite1]\nimage=a\nmaterial=7\n[funct1]\natack=-2\n");
+    const std::vector<EnvObject> loaded = readEnvObjects(IniFile(path));
+    writeEnvironment(path, EnvHeader::editorDefaults(), loaded);
+    const std::vector<EnvObject> saved = readEnvObjects(IniFile(path));
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].sprite.material, 7);
+    EXPECT_EQ(saved[0].funct->atack, -2);
 }
 
 } // namespace

@@ -5,20 +5,20 @@
 
 namespace {
 
-EnvObject object(const QString &image, int x, int y, int material)
+EnvObject object(const QString &image, int x, int y, Material material)
 {
     EnvObject o;
     o.sprite.image = image;
     o.sprite.x = x;
     o.sprite.y = y;
-    o.sprite.material = material;
+    o.sprite.material = fileValue(material);
     return o;
 }
 
 // Pure decoration: never collides; z below the players for floor features, above for canopies.
 EnvObject decoration(const QString &image, int x, int y, int z, int alpha = 256)
 {
-    EnvObject o = object(image, x, y, 0);
+    EnvObject o = object(image, x, y, Material::intangible);
     o.sprite.z = z;
     o.sprite.alpha = alpha;
     o.sprite.hurt = 0;
@@ -27,7 +27,7 @@ EnvObject decoration(const QString &image, int x, int y, int z, int alpha = 256)
 
 EnvObject solid(const QString &image, int x, int y, int hurt = 1)
 {
-    EnvObject o = object(image, x, y, 1);
+    EnvObject o = object(image, x, y, Material::solid);
     o.sprite.hurt = hurt;
     o.sprite.onhit = "kamen";
     return o;
@@ -36,7 +36,7 @@ EnvObject solid(const QString &image, int x, int y, int hurt = 1)
 // Wooden things that burst into splinters.
 EnvObject breakable(const QString &image, int x, int y, int live)
 {
-    EnvObject o = object(image, x, y, 2);
+    EnvObject o = object(image, x, y, Material::destructible);
     o.sprite.live = live;
     o.sprite.hurt = 0;
     o.sprite.onhit = "drevo";
@@ -55,7 +55,7 @@ EnvObject falling(EnvObject o)
 // for many moves, so the pool names no hit sound (it would restart every move).
 EnvObject pool(int x, int y)
 {
-    EnvObject o = object("jazero", x, y, 3);
+    EnvObject o = object("jazero", x, y, Material::water);
     o.sprite.z = -1;
     o.sprite.hurt = 0;
     return o;
@@ -97,7 +97,7 @@ EnvObject turret(int x, int y, QRect box)
     o.sprite.onhit.clear();
     // The bolt (30 x 8) starts centred on the turret: its own shots pass through the turret.
     EnvFunct f = aimingFunct(x, y, QSize(30, 8), box);
-    f.atack = 1; // arrows
+    f.atack = fileValue(AttackKind::arrow);
     f.atcinterval = 1200;
     f.img = "sip";
     f.pwr = 8;
@@ -116,7 +116,7 @@ EnvObject crystal(int x, int y, QRect box)
     EnvObject o = solid("krystal", x, y, 2);
     o.sprite.onhit.clear(); // as the turret: its own pulses pass out through it
     EnvFunct f = aimingFunct(x, y, QSize(36, 36), box);
-    f.atack = 3; // pulses
+    f.atack = fileValue(AttackKind::pulse);
     f.atcinterval = 2500;
     f.img = "vlna";
     f.snd = "kusa";

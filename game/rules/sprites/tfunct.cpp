@@ -126,7 +126,7 @@ void Tfunct::launch(Tplayer *target, int moveCount)
     // integer limit can never overflow as they age.
     const int age = liv < -maxAge ? maxAge : -liv;
     TImageSpriteEx *made = nullptr;
-    if (attackKind == finisher) {
+    if (attackKind == AttackKind::finisher) {
         auto *f = game.engine.create<Tdorazacka>(game);
         f->energy = liv;
         f->fullEnergy = liv;
@@ -134,9 +134,9 @@ void Tfunct::launch(Tplayer *target, int moveCount)
         made = f;
     } else {
         Tstrela *shot = nullptr;
-        if (attackKind == axe)
+        if (attackKind == AttackKind::axe)
             shot = game.engine.create<Taxe>();
-        else if (attackKind == pulse)
+        else if (attackKind == AttackKind::pulse)
             shot = game.engine.create<Tpulz>();
         else
             shot = game.engine.create<Tstrela>();
@@ -144,8 +144,8 @@ void Tfunct::launch(Tplayer *target, int moveCount)
         shot->age = age;
         shot->vx = startSpeed(d.x(), moveCount, xsp);
         // Only arrows have a vertical divisor of their own.
-        shot->vy = startSpeed(d.y(), moveCount, attackKind == arrow ? ysp : xsp);
-        if (attackKind == arrow)
+        shot->vy = startSpeed(d.y(), moveCount, attackKind == AttackKind::arrow ? ysp : xsp);
+        if (attackKind == AttackKind::arrow)
             shot->damage = pwr;
         made = shot;
     }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "environment/envfile.h"
 #include "platform/core/sprites.h"
 
 #include <QString>
-#include <cstdint>
 
 struct GameState;
 class Tplayer;
@@ -23,8 +23,6 @@ public:
     // Turning, turning the object, ending, and the launch step for the players in the box.
     void onMove(int moveCount) override;
 
-    enum AttackKind : std::uint8_t { arrow = 0, axe = 1, pulse = 2, finisher = 3 };
-
     // Whether the player's top-left or bottom-right corner lies strictly inside the box.
     bool inTrigger(const Tplayer &player) const;
 
@@ -34,7 +32,7 @@ public:
     int interval = 0;               // moveCount units per unit of turning; 0 = no turning
     SpriteRef<Tstaticsprite> owner; // the object it belongs to; null once that is freed
     int tleft = 0, ttop = 0, tright = 0, tbottom = 0; // trigger box, world coordinates
-    std::uint8_t attackKind = arrow;
+    AttackKind attackKind = AttackKind::arrow;
     bool rottospr = true;  // aim at the nearer player in the box
     bool fire = true;      // launch at all
     bool active = true;    // work at all; a passive one ends at its first move

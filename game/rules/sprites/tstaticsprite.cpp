@@ -16,6 +16,13 @@ Tstaticsprite::Tstaticsprite(TSpriteEngine &engine, GameState &game)
 {
 }
 
+void Tstaticsprite::setMaterial(Material material)
+{
+    collides = material != Material::intangible;
+    destructible = material == Material::destructible;
+    water = material == Material::water;
+}
+
 void Tstaticsprite::onMove(int moveCount)
 {
     supported = !push;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "environment/envfile.h"
 #include "platform/core/sprites.h"
 
 #include <QString>
@@ -16,6 +17,9 @@ class Tstaticsprite : public TImageSpriteEx
 public:
     Tstaticsprite(TSpriteEngine &engine, GameState &game);
 
+    // Sets `collides`, `destructible` and `water`: intangible objects never collide, the others
+    // do; destructible ones wear down, water wets shots instead of stopping them.
+    void setMaterial(Material material);
     // Support by lower objects, shots stopped or wetted, wear and breaking, the hit sound.
     void onHit(TSprite &other) override;
     // Collision pass, then falling unless something held the sprite up.

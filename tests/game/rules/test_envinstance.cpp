@@ -86,7 +86,7 @@ TEST(EnvInstance, ObjectsInFileOrderWithTheirKeysAndDefaults)
               QRect(QPoint(1, 2), QPoint(30, 40)));
     EXPECT_EQ(f->img, "bolt");
     EXPECT_EQ(f->snd, "LAUNCH");
-    EXPECT_EQ(f->attackKind, Tfunct::pulse);
+    EXPECT_EQ(f->attackKind, AttackKind::pulse);
     EXPECT_FALSE(f->allowmain || f->rottospr || f->fire);
     EXPECT_TRUE(f->rotmain && f->active);
     EXPECT_EQ(f->lastAttack, 0);
@@ -204,9 +204,10 @@ TEST(EnvInstance, AttackKindsFromTheFile)
     struct Case
     {
         int atack;
-        int kind;
-    } cases[] = {{1, Tfunct::arrow}, {2, Tfunct::axe},   {3, Tfunct::pulse}, {4, Tfunct::finisher},
-                 {0, Tfunct::arrow}, {9, Tfunct::arrow}, {-1, Tfunct::arrow}};
+        AttackKind kind;
+    } cases[] = {{1, AttackKind::arrow},    {2, AttackKind::axe},   {3, AttackKind::pulse},
+                 {4, AttackKind::finisher}, {0, AttackKind::arrow}, {9, AttackKind::arrow},
+                 {-1, AttackKind::arrow}};
     for (const Case &c : cases) {
         ArenaWorld w;
         EnvObject o = object(1);
