@@ -1,13 +1,13 @@
 #include "platform/core/collection.h"
 
 #include "platform/core/error.h"
+#include "platform/core/ini.h"
 #include "platform/core/sounddecode.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QStringList>
@@ -149,55 +149,31 @@ private:
     qint64 total_ = 0;
 };
 
-// The collection's index: sections and keys matched without regard to case, value after the
-// first '=' trimmed. Our own small reader, because the index lives inside the archive.
-class Index
+// The collection's index, read by the rules of every other INI file of the program.
+IniFile readIndex(MemberSource &source, bool inArchive, const QString &path)
 {
-public:
-    explicit Index(const QByteArray &text)
-    {
-        QString current;
-        for (QString line : QString::fromUtf8(text).split(QLatin1Char('\n'))) {
-            line = line.trimmed();
-            if (line.startsWith(QChar(0xfeff)))
-                line = line.mid(1).trimmed();
-            if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
-                continue;
-            if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-                current = line.mid(1, line.size() - 2).trimmed().toLower();
-                continue;
-            }
-            const qsizetype eq = line.indexOf(QLatin1Char('='));
-            if (eq <= 0)
-                continue;
-            const QString key = line.left(eq).trimmed().toLower();
-            auto &values = sections_[current];
-            if (!values.contains(key))
-                values.insert(key, line.mid(eq + 1).trimmed());
-        }
-    }
+    if (!inArchive)
+        return IniFile(source.read(QString(), QString()), path);
+    const QString member = QStringLiteral("index.ini");
+    return IniFile(source.read(member, QString()), path + QLatin1Char('/') + member);
+}
 
-    bool has(const QString &section) const { return sections_.contains(section.toLower()); }
-    QString value(const QString &section, const QString &key) const
-    {
-        return sections_.value(section.toLower()).value(key.toLower());
-    }
-
-private:
-    QHash<QString, QHash<QString, QString>> sections_;
-};
+QString indexValue(const IniFile &index, const QString &section, const QString &key)
+{
+    return index.readString(section, key, QString());
+}
 
 // Reads the entry fields of one collection kind with their errors.
 class EntryReader
 {
 public:
-    EntryReader(const QString &path, const Index &index, const QString &section)
+    EntryReader(const QString &path, const IniFile &index, const QString &section)
         : path_(path), index_(index), section_(section)
     {
     }
 
     QString where() const { return QStringLiteral("entry [%1]").arg(section_); }
-    QString text(const char *key) const { return index_.value(section_, QLatin1String(key)); }
+    QString text(const char *key) const { return indexValue(index_, section_, QLatin1String(key)); }
 
     QString required(const char *key) const
     {
@@ -240,27 +216,25 @@ public:
 
 private:
     const QString &path_;
-    const Index &index_;
+    const IniFile &index_;
     QString section_;
 };
 
-// Reads the index and checks the kind; returns the entry count. A folder's index (the source
-// of a new collection) may leave out the kind and the count: its entries are then the
-// sections image1, image2 ... (or sound1 ...) up to the first one missing.
-int openIndex(MemberSource &source, bool inArchive, const QString &path, const char *kind,
-              std::unique_ptr<Index> &out)
+// Checks the index's kind and returns its entry count. A folder's index (the source of a new
+// collection) may leave out the kind and the count: its entries are then the sections image1,
+// image2 ... (or sound1 ...) up to the first one missing.
+int entryCount(const IniFile &index, bool inArchive, const QString &path, const char *kind)
 {
-    out = std::make_unique<Index>(
-        source.read(inArchive ? QStringLiteral("index.ini") : QString(), QString()));
     const QString collection = QStringLiteral("collection");
-    const QString kindText = out->value(collection, QStringLiteral("kind")).toLower();
+    const QString kindText = indexValue(index, collection, QStringLiteral("kind")).toLower();
     if (kindText != QLatin1String(kind) && (inArchive || !kindText.isEmpty()))
         throw Error(fail(path, QStringLiteral("not a collection of %1").arg(QLatin1String(kind))));
-    const QString countText = out->value(collection, QStringLiteral("count"));
+    const QString countText = indexValue(index, collection, QStringLiteral("count"));
     if (countText.isEmpty() && !inArchive) {
         const QString prefix = QLatin1String(kind).chopped(1);
         int count = 0;
-        while (count < collection::maxEntries && out->has(prefix + QString::number(count + 1)))
+        while (count < collection::maxEntries &&
+               index.sectionExists(prefix + QString::number(count + 1)))
             ++count;
         return count;
     }
@@ -359,14 +333,14 @@ QString boolText(bool b)
 
 std::vector<ImageRecord> readImages(MemberSource &zip, bool inArchive, const QString &path)
 {
-    std::unique_ptr<Index> index;
-    const int count = openIndex(zip, inArchive, path, "images", index);
+    const IniFile index = readIndex(zip, inArchive, path);
+    const int count = entryCount(index, inArchive, path, "images");
     std::vector<ImageRecord> records;
     qint64 pixels = 0;
     for (int i = 1; i <= count; ++i) {
         const QString section = QStringLiteral("image%1").arg(i);
-        EntryReader entry(path, *index, section);
-        if (!index->has(section))
+        EntryReader entry(path, index, section);
+        if (!index.sectionExists(section))
             throw Error(fail(path, entry.where() + QStringLiteral(" is missing")));
         ImageRecord r;
         r.name = entry.required("name");
@@ -389,13 +363,13 @@ std::vector<ImageRecord> readImages(MemberSource &zip, bool inArchive, const QSt
 
 std::vector<SoundRecord> readSounds(MemberSource &zip, bool inArchive, const QString &path)
 {
-    std::unique_ptr<Index> index;
-    const int count = openIndex(zip, inArchive, path, "sounds", index);
+    const IniFile index = readIndex(zip, inArchive, path);
+    const int count = entryCount(index, inArchive, path, "sounds");
     std::vector<SoundRecord> records;
     for (int i = 1; i <= count; ++i) {
         const QString section = QStringLiteral("sound%1").arg(i);
-        EntryReader entry(path, *index, section);
-        if (!index->has(section))
+        EntryReader entry(path, index, section);
+        if (!index.sectionExists(section))
             throw Error(fail(path, entry.where() + QStringLiteral(" is missing")));
         SoundRecord r;
         r.name = entry.required("name");
@@ -508,9 +482,9 @@ void writeSoundCollection(const QString &path, const std::vector<SoundRecord> &r
 QString collectionKind(const QString &path)
 {
     ZipReader zip(path);
-    const Index index(zip.read(QStringLiteral("index.ini"), QString()));
     const QString kind =
-        index.value(QStringLiteral("collection"), QStringLiteral("kind")).toLower();
+        indexValue(readIndex(zip, true, path), QStringLiteral("collection"), QStringLiteral("kind"))
+            .toLower();
     if (kind != QLatin1String("images") && kind != QLatin1String("sounds"))
         throw Error(fail(path, QStringLiteral("the index names no kind of collection")));
     return kind;

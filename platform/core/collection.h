@@ -5,7 +5,8 @@
 #include <QString>
 #include <vector>
 
-// Collection files: ZIP archives holding an index.ini and one member per entry.
+// Collection files: ZIP archives holding an index.ini and one member per entry. The index is
+// read by the rules of every INI file of the program (platform/core/ini.h).
 //
 // .zki: [collection] kind=images, count=N; [image1] ... [imageN] with name, file (PNG member),
 //       patternWidth, patternHeight (0 = one pattern), transparent (0/1), colorKey (#RRGGBB).

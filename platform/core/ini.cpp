@@ -97,6 +97,12 @@ IniFile::IniFile(const QString &path, Mode mode, Start start) : path_(path), mod
     parse(bytes);
 }
 
+IniFile::IniFile(const QByteArray &bytes, const QString &name)
+    : path_(name), mode_(Mode::Deferred), inMemory_(true)
+{
+    parse(bytes);
+}
+
 void IniFile::parse(const QByteArray &raw)
 {
     QByteArrayView bytes(raw);
@@ -297,6 +303,8 @@ QByteArray IniFile::toBytes() const
 
 void IniFile::save() const
 {
+    if (inMemory_)
+        throw Error(QStringLiteral("Cannot write file '%1'").arg(path_));
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly))
         throw Error(QStringLiteral("Cannot write file '%1': %2").arg(path_, file.errorString()));

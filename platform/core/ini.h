@@ -31,6 +31,10 @@ public:
 
     // Throws Error when the file exists but cannot be read or is larger than maxFileSize.
     explicit IniFile(const QString &path, Mode mode = Mode::Immediate, Start start = Start::Load);
+    // The same rules for text that is already in memory, such as the index inside a collection
+    // archive (whose reader bounds its size). name stands for the file in messages and path().
+    // Writes change only the content held; save() throws, since there is no file to replace.
+    IniFile(const QByteArray &bytes, const QString &name);
 
     const QString &path() const { return path_; }
 
@@ -57,7 +61,8 @@ public:
     void writeInteger(const QString &section, const QString &key, int value);
     void writeBool(const QString &section, const QString &key, bool value); // "1" / "0"
 
-    // Writes the whole content to the file atomically. Throws Error when it cannot.
+    // Writes the whole content to the file atomically. Throws Error when it cannot, and always
+    // for content made from bytes.
     void save() const;
     // The bytes save() writes.
     QByteArray toBytes() const;
@@ -85,6 +90,7 @@ private:
 
     QString path_;
     Mode mode_;
+    bool inMemory_ = false; // made from bytes: nothing to save to
     bool crlf_ = true;
     std::vector<QString> lines_;
     std::vector<Section> sections_;

@@ -266,3 +266,28 @@ TEST(Collection, FolderIndexMayLeaveOutKindAndCount)
     // The sections are image sections, so as sounds it holds nothing.
     EXPECT_TRUE(readSoundIndex(index).empty());
 }
+
+// The index follows the program's INI rules: comments, letter case, blanks, CRLF line ends, a
+// byte order mark and repeated keys (the first counts) read as they always have.
+TEST(Collection, IndexSyntaxOfHandMadeIndexes)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("hand.zks"));
+    StoredZip z;
+    z.add("index.ini", "\xEF\xBB\xBF; made by hand\r\n[Collection]\r\nKIND = Sounds\r\n"
+                       "count=2\r\n\r\n[SOUND1]\r\n  Name  =  fire at will  \r\n"
+                       "file=a.wav\r\nvolume=80\r\nvolume=20\r\n; pan=7\r\nnot a key\r\n"
+                       "[sound2]\nname=\xc5\xa0t\xc3\xadt\nfile=b.wav\nlooped=1\n"
+                       "[sound1]\npan=-30\n");
+    z.add("a.wav", sineWav(10));
+    z.add("b.wav", sineWav(10));
+    z.save(path);
+    EXPECT_EQ(collectionKind(path), QStringLiteral("sounds"));
+    const auto records = readSoundCollection(path);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].name, QStringLiteral("fire at will"));
+    EXPECT_EQ(records[0].volume, 80);
+    EXPECT_EQ(records[0].pan, -30); // a repeated section continues the first
+    EXPECT_EQ(records[1].name, QStringLiteral("Štít"));
+    EXPECT_TRUE(records[1].looped);
+}

@@ -3,6 +3,7 @@
 #include "tests/support/testfiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <climits>
 #include <gtest/gtest.h>
@@ -247,6 +248,41 @@ TEST_F(IniTest, FailuresAreErrors)
     EXPECT_THROW(IniFile{QStringLiteral("/dev/zero")}, Error); // endless: refused, not read
     put(QByteArray(IniFile::maxFileSize + 1, '\n'));
     EXPECT_THROW(IniFile{path()}, Error);
+}
+
+TEST_F(IniTest, TextInMemoryReadsByTheSameRules)
+{
+    const QByteArray cases[] = {
+        "\xEF\xBB\xBF; note\r\n[Sec]\r\n  Name = two words \r\ndup=first\r\ndup=second\r\n"
+        "[empty]\r\n[sec]\r\nlater=1\r\nno key line\r\n",
+        "k=outside\n[Hrac1]\nmeno=Hr\xe1\xe8 1\nhex=$10\n[x\n=orphan\nlong=" +
+            QByteArray(3000, 'v') + "\n",
+        "[s]\nk=\xc3\xa1 \xc5\xa0\n",
+    };
+    for (const QByteArray &bytes : cases) {
+        const IniFile fromFile(put(bytes));
+        const IniFile fromBytes(bytes, QStringLiteral("a.zki/index.ini"));
+        EXPECT_EQ(fromBytes.path(), QStringLiteral("a.zki/index.ini"));
+        ASSERT_EQ(fromBytes.sections(), fromFile.sections()) << bytes.left(40).constData();
+        for (const QString &section : fromFile.sections()) {
+            ASSERT_EQ(fromBytes.keys(section), fromFile.keys(section)) << section.toStdString();
+            for (const QString &key : fromFile.keys(section))
+                EXPECT_EQ(fromBytes.readString(section.toUpper(), key, {}),
+                          fromFile.readString(section, key.toUpper(), {}))
+                    << key.toStdString();
+        }
+        EXPECT_EQ(fromBytes.toBytes(), fromFile.toBytes());
+    }
+}
+
+TEST_F(IniTest, TextInMemoryIsNeverSaved)
+{
+    IniFile ini(QByteArray("[s]\na=1\n"), path());
+    ini.writeInteger(QStringLiteral("s"), QStringLiteral("a"), 2); // no file is written
+    EXPECT_EQ(ini.readInteger(QStringLiteral("s"), QStringLiteral("a"), 0), 2);
+    EXPECT_FALSE(QFile::exists(path()));
+    EXPECT_THROW(ini.save(), Error);
+    EXPECT_FALSE(QFile::exists(path()));
 }
 
 } // namespace
