@@ -32,8 +32,9 @@ int hexDigit(QChar c)
     return -1;
 }
 
-// Decimal within the 32-bit range, or hexadecimal of up to eight digits (which, like the
-// original reader, wraps $FFFFFFFF to -1).
+// Decimal within the 32-bit range with an optional sign, or hexadecimal of up to eight digits
+// after a leading `$` or `0x` (which, like the original reader, wraps $FFFFFFFF to -1). A sign
+// before a hexadecimal value makes no integer.
 std::optional<int> parseInteger(QStringView text)
 {
     QStringView digits = text;
@@ -42,6 +43,7 @@ std::optional<int> parseInteger(QStringView text)
         negative = digits.front() == u'-';
         digits = digits.mid(1);
     }
+    const bool hasSign = digits.size() != text.size();
     int base = 10;
     if (digits.startsWith(u'$')) {
         base = 16;
@@ -50,6 +52,8 @@ std::optional<int> parseInteger(QStringView text)
         base = 16;
         digits = digits.mid(2);
     }
+    if (base == 16 && hasSign)
+        return std::nullopt;
     if (digits.isEmpty())
         return std::nullopt;
     const qint64 limit = base == 16 ? 0xFFFFFFFFLL : (negative ? 2147483648LL : 2147483647LL);
@@ -133,8 +137,12 @@ void IniFile::addLine(const QString &line)
     if (t.isEmpty() || t.startsWith(u';'))
         return;
     if (t.startsWith(u'[')) {
+        // Without its closing bracket the line names no section and is ignored: a typo must not
+        // add a section (in an arena, an object).
         const qsizetype close = t.indexOf(u']');
-        const QString name = t.mid(1, close < 0 ? -1 : close - 1).trimmed();
+        if (close < 0)
+            return;
+        const QString name = t.mid(1, close - 1).trimmed();
         const QString key = folded(name);
         auto it = sectionIndex_.constFind(key);
         if (it != sectionIndex_.constEnd()) {

@@ -46,7 +46,10 @@ TEST_F(IniTest, IntegerForms)
         {"0X1f", 31},
         {"0x1", 1},
         {"$ff", 255},
-        {"-$10", -16},
+        {"-$10", -99}, // a sign before hexadecimal makes no integer
+        {"+$1F", -99},
+        {"-0x10", -99},
+        {"+0X1f", -99},
         {"$FFFFFFFF", -1},
         {"-2147483648", INT_MIN},
         {"2147483647", INT_MAX},
@@ -135,6 +138,18 @@ TEST_F(IniTest, SectionExistsOnlyWithAKey)
     for (const auto &c : cases)
         EXPECT_EQ(ini.sectionExists(QString::fromLatin1(c.name)), c.exists) << c.name;
     EXPECT_EQ(ini.sections(), (QStringList{"full", "emptyValue"}));
+}
+
+TEST_F(IniTest, ALineWithoutItsClosingBracketOpensNoSection)
+{
+    put("[sprite1]\nimage=a\n[sprite2\nimage=b\nx=5\n[funct1] ; note\nactive=1\n");
+    const IniFile ini(path());
+    EXPECT_EQ(ini.sections(), (QStringList{"sprite1", "funct1"}));
+    EXPECT_FALSE(ini.sectionExists(QStringLiteral("sprite2")));
+    // Its keys stay with the section before it; the first of a repeated key wins.
+    EXPECT_EQ(ini.readString(QStringLiteral("sprite1"), QStringLiteral("image"), {}), "a");
+    EXPECT_EQ(ini.readInteger(QStringLiteral("sprite1"), QStringLiteral("x"), 0), 5);
+    EXPECT_EQ(ini.readInteger(QStringLiteral("funct1"), QStringLiteral("active"), 0), 1);
 }
 
 TEST_F(IniTest, LineEndsBomAndGarbage)
