@@ -47,7 +47,14 @@ public:
             QThread::msleep(5);
         }
     }
-    void failed(const QString &message) override { showMessage(message); }
+    void failed(const QString &message) override
+    {
+        // Shown while the progress window is still up: over it, so that it can be answered.
+        QWidget *over = &main_;
+        if (main_.loadform && main_.loadform->isVisible())
+            over = main_.loadform;
+        dialogs().message(over, message);
+    }
 
     QImage grabScreen() override
     {

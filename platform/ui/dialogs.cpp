@@ -50,14 +50,27 @@ bool QtDialogs::execute(QWidget *parent, FileDialog &dialog)
     return true;
 }
 
+namespace {
+
+// A modal box above every window, the progress window (which stays on top) included, so that
+// a message shown while it is up can be read and answered.
+void showBox(QWidget *parent, QMessageBox::Icon icon, const QString &text)
+{
+    QMessageBox box(icon, boxTitle(), text, QMessageBox::Ok, parent);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.exec();
+}
+
+} // namespace
+
 void QtDialogs::error(QWidget *parent, const QString &text)
 {
-    QMessageBox::critical(parent, boxTitle(), text);
+    showBox(parent, QMessageBox::Critical, text);
 }
 
 void QtDialogs::message(QWidget *parent, const QString &text)
 {
-    QMessageBox::information(parent, boxTitle(), text);
+    showBox(parent, QMessageBox::Information, text);
 }
 
 bool ScriptedDialogs::execute(QWidget *, FileDialog &dialog)

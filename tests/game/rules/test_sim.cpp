@@ -126,10 +126,14 @@ TEST_F(SimTest, SetupFailuresPrintTheMessage)
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.errors.trimmed().toStdString(), matchsetup::environmentFailed.toStdString());
 
-    // A missing environment is the environment's failure, not the collections'.
-    r = run("16 - -\n", {"--env", "missing.env"});
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.errors.trimmed().toStdString(), matchsetup::environmentFailed.toStdString());
+    // A missing or unreadable environment is the environment's failure, not the collections'.
+    QDir().mkpath(files.path("folder.env"));
+    for (const char *env : {"missing.env", "folder.env"}) {
+        r = run("16 - -\n", {"--env", env});
+        EXPECT_EQ(r.exitCode, 1) << env;
+        EXPECT_EQ(r.errors.trimmed().toStdString(), matchsetup::environmentFailed.toStdString())
+            << env;
+    }
 
     // --env overrides the settings file's environment.
     files.writeEnvironment("source=arena.zki\nsound=arena.zks\n");
