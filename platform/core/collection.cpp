@@ -11,6 +11,8 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QStringList>
+#include <algorithm>
+#include <climits>
 #include <memory>
 #include <zip.h>
 
@@ -60,12 +62,29 @@ public:
     QStringList members() const
     {
         QStringList names;
+        for (const CollectionArchive::Member &m : sizedMembers())
+            names << m.name;
+        return names;
+    }
+
+    // Every member with the size its directory records (0 when it records none).
+    std::vector<CollectionArchive::Member> sizedMembers() const
+    {
+        std::vector<CollectionArchive::Member> all;
         const zip_int64_t n = zip_get_num_entries(archive_, 0);
         for (zip_int64_t i = 0; i < n; ++i) {
+            zip_stat_t st;
+            zip_stat_init(&st);
+            const bool stated = zip_stat_index(archive_, zip_uint64_t(i), 0, &st) == 0;
             const char *name = zip_get_name(archive_, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
-            names << (name ? QString::fromUtf8(name) : QString());
+            CollectionArchive::Member m;
+            m.name = name ? QString::fromUtf8(name) : QString();
+            m.size = stated && (st.valid & ZIP_STAT_SIZE)
+                         ? qint64(std::min<zip_uint64_t>(st.size, zip_uint64_t(INT64_MAX)))
+                         : 0;
+            all.push_back(m);
         }
-        return names;
+        return all;
     }
 
     // The member's bytes, checked against the size limits and the stored checksum.
@@ -493,6 +512,24 @@ QString collectionKind(const QString &path)
 QStringList collectionMembers(const QString &path)
 {
     return ZipReader(path).members();
+}
+
+struct CollectionArchive::Reader : ZipReader
+{
+    using ZipReader::ZipReader;
+};
+
+CollectionArchive::CollectionArchive(const QString &path)
+    : path_(path), reader_(std::make_unique<Reader>(path))
+{
+    members_ = reader_->sizedMembers();
+}
+
+CollectionArchive::~CollectionArchive() = default;
+
+QByteArray CollectionArchive::read(const QString &member)
+{
+    return reader_->read(member, QString());
 }
 
 QByteArray readCollectionMember(const QString &path, const QString &member)

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <memory>
 #include <vector>
 
 // Collection files: ZIP archives holding an index.ini and one member per entry. The index is
@@ -67,3 +68,32 @@ QString collectionKind(const QString &path);
 // (size-limited like the readers).
 QStringList collectionMembers(const QString &path);
 QByteArray readCollectionMember(const QString &path, const QString &member);
+
+// A collection archive opened once, for tools that visit every member: the members in archive
+// order with the sizes the archive records, and each member's bytes, checked and limited like
+// the readers' (the total of everything read stays within maxTotalSize).
+class CollectionArchive
+{
+public:
+    struct Member
+    {
+        QString name; // as stored; a name ending in '/' is a folder
+        qint64 size = 0;
+    };
+
+    // Throws Error when the file is not an archive.
+    explicit CollectionArchive(const QString &path);
+    ~CollectionArchive();
+    CollectionArchive(const CollectionArchive &) = delete;
+    CollectionArchive &operator=(const CollectionArchive &) = delete;
+
+    const QString &path() const { return path_; }
+    const std::vector<Member> &members() const { return members_; }
+    QByteArray read(const QString &member);
+
+private:
+    struct Reader;
+    QString path_;
+    std::unique_ptr<Reader> reader_;
+    std::vector<Member> members_;
+};

@@ -17,13 +17,27 @@ public:
     {
         members_.push_back({name, data, declaredSize < 0 ? data.size() : declaredSize});
     }
+    // A deflated member holding `size` zero bytes: a small archive that unpacks to a lot.
+    void addZeros(const QByteArray &name, qint64 size)
+    {
+        if (zeros_.size != size) {
+            const QByteArray zeros(size, '\0');
+            const QByteArray zlib = qCompress(zeros, 9);
+            // qCompress puts a 4-byte length, the zlib header and its checksum around the deflate
+            // stream that a ZIP member holds.
+            zeros_ = {name, zlib.mid(6, zlib.size() - 10), size, 8, crc32(zeros)};
+        }
+        Member m = zeros_;
+        m.name = name;
+        members_.push_back(m);
+    }
 
     QByteArray bytes() const
     {
         QByteArray out, central;
         for (const Member &m : members_) {
             const quint32 offset = quint32(out.size());
-            const quint32 crc = crc32(m.data);
+            const quint32 crc = m.method == 0 ? crc32(m.data) : m.crc;
             out += header(0x04034b50, m, crc, false, 0);
             out += m.name + m.data;
             central += header(0x02014b50, m, crc, true, offset) + m.name;
@@ -52,8 +66,10 @@ public:
 private:
     struct Member
     {
-        QByteArray name, data;
-        qint64 size;
+        QByteArray name, data; // data as stored in the archive
+        qint64 size;           // uncompressed
+        quint16 method = 0;    // 0 stored, 8 deflated
+        quint32 crc = 0;       // of the uncompressed bytes, for deflated members
     };
 
     static void le16(QByteArray &b, quint16 v)
@@ -89,11 +105,11 @@ private:
             le16(h, 20); // made by
         le16(h, 20);     // needed to extract
         le16(h, 0);      // flags
-        le16(h, 0);      // stored
+        le16(h, m.method);
         le16(h, 0);      // time
         le16(h, 0x2821); // date
         le32(h, crc);
-        le32(h, quint32(m.size));
+        le32(h, quint32(m.method == 0 ? m.size : m.data.size()));
         le32(h, quint32(m.size));
         le16(h, quint16(m.name.size()));
         le16(h, 0); // extra
@@ -108,4 +124,5 @@ private:
     }
 
     std::vector<Member> members_;
+    Member zeros_{{}, {}, -1}; // the last zero member made, reused for the same size
 };

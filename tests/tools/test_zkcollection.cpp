@@ -223,3 +223,52 @@ TEST_F(Zkcollection, SheetShowsEveryPictureAtOneOrFourTimes)
     EXPECT_FALSE(magenta);
     EXPECT_EQ(run({"sheet", path("src/index.ini"), path("bad.png")}).exitCode, 1);
 }
+
+TEST_F(Zkcollection, UnpackOpensOnceMakesFoldersAndLeavesNothingOnFailure)
+{
+    // Many members, folder members among them.
+    StoredZip many;
+    many.add("index.ini", "[collection]\nkind=sounds\ncount=0\n");
+    many.add("extra/", "");
+    for (int i = 0; i < 2000; ++i)
+        many.add("extra/empty" + QByteArray::number(i), "");
+    many.save(path("many.zks"));
+    const Result ok = run({"unpack", path("many.zks"), path("many")});
+    ASSERT_EQ(ok.exitCode, 0) << ok.err.toStdString();
+    EXPECT_TRUE(QFileInfo(path("many/extra")).isDir());
+    EXPECT_EQ(QDir(path("many/extra")).entryList(QDir::Files).size(), 2000);
+
+    // A damaged last member fails the whole unpack: no target, no half-made folder beside it.
+    StoredZip damaged;
+    damaged.add("index.ini", "[collection]\nkind=images\ncount=0\n");
+    damaged.add("image1.png", "not a picture, but intact");
+    damaged.add("image2.png", "its checksum will not match");
+    QByteArray bytes = damaged.bytes();
+    bytes[bytes.indexOf("its checksum")] = 'I';
+    writeFile(path("damaged.zki"), bytes);
+    const Result bad = run({"unpack", path("damaged.zki"), path("out")});
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_TRUE(bad.err.contains(path("damaged.zki"))) << bad.err.toStdString();
+    EXPECT_TRUE(bad.err.contains("image2.png")) << bad.err.toStdString();
+    EXPECT_FALSE(QFile::exists(path("out")));
+    EXPECT_EQ(QDir(path("")).entryList({"out*"}, QDir::AllEntries), QStringList());
+
+    // Sizes beyond what the readers accept are refused before anything is written.
+    StoredZip huge;
+    huge.add("index.ini", "[collection]\nkind=sounds\ncount=0\n");
+    for (int i = 0; i < 9; ++i)
+        huge.addZeros("sound" + QByteArray::number(i) + ".wav", 60 * 1024 * 1024);
+    huge.save(path("huge.zks"));
+    const Result big = run({"unpack", path("huge.zks"), path("big")});
+    EXPECT_EQ(big.exitCode, 1);
+    EXPECT_TRUE(big.err.contains("larger than 512 MiB")) << big.err.toStdString();
+    EXPECT_FALSE(QFile::exists(path("big")));
+
+    // An existing folder with files in it is never written into.
+    QDir().mkpath(path("full"));
+    writeFile(path("full/mine.txt"), "keep");
+    const Result full = run({"unpack", path("many.zks"), path("full")});
+    EXPECT_EQ(full.exitCode, 1);
+    EXPECT_TRUE(full.err.contains("not an empty folder")) << full.err.toStdString();
+    EXPECT_EQ(QDir(path("full")).entryList(QDir::Files), QStringList({"mine.txt"}));
+}

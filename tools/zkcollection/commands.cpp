@@ -5,7 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QTemporaryDir>
 
 bool isImageCollectionName(const QString &path)
 {
@@ -71,28 +71,62 @@ bool safeMemberName(const QString &name)
 
 void unpackCollection(const QString &path, const QString &folder)
 {
-    const QStringList members = collectionMembers(path);
-    if (!members.contains(QStringLiteral("index.ini")))
+    const auto failed = [&path](const QString &reason) {
+        return Error(QStringLiteral("Cannot unpack collection '%1': %2").arg(path, reason));
+    };
+    CollectionArchive archive(path);
+    const std::vector<CollectionArchive::Member> &members = archive.members();
+
+    // Everything is refused before anything is written.
+    bool hasIndex = false;
+    qint64 total = 0;
+    for (const CollectionArchive::Member &m : members) {
+        const bool isFolder = m.name.endsWith(QLatin1Char('/'));
+        const QString name = isFolder ? m.name.chopped(1) : m.name;
+        if (!safeMemberName(name))
+            throw failed(QStringLiteral("member '%1' would leave the target folder").arg(m.name));
+        hasIndex = hasIndex || m.name == QLatin1String("index.ini");
+        total += m.size;
+        if (m.size > collection::maxMemberSize || total > collection::maxTotalSize)
+            throw failed(QStringLiteral("its members are larger than %1 MiB together (at '%2')")
+                             .arg(collection::maxTotalSize / (1024 * 1024))
+                             .arg(m.name));
+    }
+    if (!hasIndex)
         throw Error(QStringLiteral("Cannot read collection '%1': it has no index.ini").arg(path));
-    // Refuse the whole archive before writing anything.
-    for (const QString &member : members) {
-        if (!safeMemberName(member))
-            throw Error(QStringLiteral("Cannot unpack collection '%1': member '%2' would leave "
-                                       "the target folder")
-                            .arg(path, member));
+
+    const QFileInfo target(folder);
+    if (target.exists() && !(target.isDir() && QDir(folder).isEmpty()))
+        throw failed(QStringLiteral("'%1' already exists and is not an empty folder").arg(folder));
+    QDir parent = target.absoluteDir();
+    if (!parent.mkpath(QStringLiteral(".")))
+        throw failed(QStringLiteral("cannot create the folder '%1'").arg(parent.path()));
+
+    // Written into a new folder beside the target and renamed into place at the end, so that a
+    // failure leaves nothing behind.
+    QTemporaryDir staging(parent.filePath(target.fileName() + QStringLiteral(".unpacking-XXXXXX")));
+    if (!staging.isValid())
+        throw failed(QStringLiteral("cannot create a folder in '%1': %2")
+                         .arg(parent.path(), staging.errorString()));
+    const QDir out(staging.path());
+    for (const CollectionArchive::Member &m : members) {
+        if (m.name.endsWith(QLatin1Char('/'))) {
+            if (!out.mkpath(m.name))
+                throw failed(QStringLiteral("member '%1': cannot create the folder").arg(m.name));
+            continue;
+        }
+        const QString file = out.filePath(m.name);
+        if (!out.mkpath(QFileInfo(m.name).path()))
+            throw failed(QStringLiteral("member '%1': cannot create its folder").arg(m.name));
+        const QByteArray bytes = archive.read(m.name);
+        QFile f(file);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush())
+            throw failed(QStringLiteral("member '%1': cannot write '%2': %3")
+                             .arg(m.name, file, f.errorString()));
     }
-    QDir target(folder);
-    if (!target.mkpath(QStringLiteral(".")))
-        throw Error(QStringLiteral("Cannot create folder '%1'").arg(folder));
-    for (const QString &member : members) {
-        const QString file = target.filePath(member);
-        if (!QDir().mkpath(QFileInfo(file).absolutePath()))
-            throw Error(QStringLiteral("Cannot create folder for '%1'").arg(file));
-        QSaveFile out(file);
-        if (!out.open(QIODevice::WriteOnly))
-            throw Error(QStringLiteral("Cannot write '%1'").arg(file));
-        out.write(readCollectionMember(path, member));
-        if (!out.commit())
-            throw Error(QStringLiteral("Cannot write '%1'").arg(file));
-    }
+    if (target.exists() && !QDir().rmdir(folder))
+        throw failed(QStringLiteral("cannot replace the empty folder '%1'").arg(folder));
+    if (!QDir().rename(staging.path(), folder))
+        throw failed(QStringLiteral("cannot move the unpacked files to '%1'").arg(folder));
+    staging.setAutoRemove(false);
 }
