@@ -21,6 +21,13 @@ constexpr std::array<const OptionInfo *, optionTable.size()> optionsInFileOrder(
 constexpr auto optionKeys = optionsInFileOrder();
 } // namespace
 
+void saveSettings(const QString &path, const Settings &settings)
+{
+    IniFile ini(path, IniFile::Mode::Deferred);
+    writeSettings(ini, settings);
+    ini.save();
+}
+
 QString settingsPath(const QString &programDir)
 {
     return programDir + QStringLiteral("zarkul.ini");

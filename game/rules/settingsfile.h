@@ -33,8 +33,13 @@ Settings firstRunSettings(const QString &programDir);
 // take the read defaults: bare file names, "Strela", skills 10 and every option on.
 Settings readSettings(const IniFile &ini);
 
-// Writes every key, in the order a fresh file gets them. Each write reaches the disk.
+// Writes every key, in the order a fresh file gets them (each write reaches the disk when the
+// file is in its immediate mode).
 void writeSettings(IniFile &ini, const Settings &settings);
+// Writes every key into the settings file at path and replaces the file once, atomically: an
+// interrupted save leaves the old settings or the new ones, never a mix. Keys the program does
+// not know, comments and the layout stay. Throws Error when the file cannot be written.
+void saveSettings(const QString &path, const Settings &settings);
 
 // The path of the settings file in the program folder.
 QString settingsPath(const QString &programDir);

@@ -135,11 +135,8 @@ void Tmain::FormClose()
     } hideAtEnd{loadform};
     if (loadform)
         loadform->showText(QStringLiteral("Ukaladám nastavenia..."));
-    {
-        IniFile ini(settingsPath(programDir_));
-        writeSettings(ini, currentSettings());
-        if (loadform)
-            loadform->showText(QStringLiteral("Prosím čakajte..."));
-    }
+    saveSettings(settingsPath(programDir_), currentSettings());
+    if (loadform)
+        loadform->showText(QStringLiteral("Prosím čakajte..."));
     endMatch();
 }

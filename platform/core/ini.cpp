@@ -3,11 +3,17 @@
 #include "platform/core/codepage.h"
 #include "platform/core/error.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <optional>
+#include <signal.h>
+#include <unistd.h>
 
 namespace {
 
@@ -309,14 +315,79 @@ QByteArray IniFile::toBytes() const
     return toWindows1250(text);
 }
 
+namespace {
+
+// The temporary file of a save in progress: beside the file, named after it and the process,
+// so that one left by a process that was killed can be told apart and removed.
+QString temporaryName(const QFileInfo &file, qint64 pid)
+{
+    return QStringLiteral(".%1.%2.tmp").arg(file.fileName()).arg(pid);
+}
+
+// Removes the temporary files that earlier saves of this file left when their process died.
+void removeOrphans(const QFileInfo &file)
+{
+    const QDir dir = file.absoluteDir();
+    const QString prefix = QStringLiteral(".%1.").arg(file.fileName());
+    for (const QString &name : dir.entryList({prefix + QStringLiteral("*.tmp")},
+                                             QDir::Files | QDir::Hidden | QDir::System)) {
+        bool ok = false;
+        const qint64 pid = name.mid(prefix.size(), name.size() - prefix.size() - 4).toLongLong(&ok);
+        if (!ok || pid <= 0 || pid == QCoreApplication::applicationPid())
+            continue;
+        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+            continue; // its process may still be saving
+        QFile::remove(dir.filePath(name));
+    }
+}
+
+// Makes a rename in the folder durable.
+void syncFolder(const QString &folder)
+{
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
 void IniFile::save() const
 {
     if (inMemory_)
         throw Error(QStringLiteral("Cannot write file '%1'").arg(path_));
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Error(QStringLiteral("Cannot write file '%1': %2").arg(path_, file.errorString()));
+    const auto failed = [this](const QString &reason) {
+        return Error(QStringLiteral("Cannot write file '%1': %2").arg(path_, reason));
+    };
+    // The whole new content goes to a file of its own, reaches the disk, and then replaces the
+    // old file in one rename: an interruption leaves the old file or the new one, never a mix.
+    const QFileInfo target(path_);
+    const QString temporary =
+        target.absoluteDir().filePath(temporaryName(target, QCoreApplication::applicationPid()));
+    QFile file(temporary);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw failed(file.errorString());
+    if (target.exists())
+        file.setPermissions(QFile::permissions(path_));
     const QByteArray bytes = toBytes();
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw Error(QStringLiteral("Cannot write file '%1': %2").arg(path_, file.errorString()));
+    QString problem;
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        problem = file.errorString();
+    else if (::fsync(file.handle()) != 0)
+        problem = QString::fromLocal8Bit(std::strerror(errno));
+    file.close();
+    if (!problem.isEmpty()) {
+        QFile::remove(temporary);
+        throw failed(problem);
+    }
+    if (::rename(QFile::encodeName(temporary).constData(),
+                 QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
+        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(temporary);
+        throw failed(why);
+    }
+    syncFolder(target.absolutePath());
+    removeOrphans(target);
 }

@@ -4,8 +4,13 @@
 #include "platform/core/ini.h"
 #include "tests/support/testfiles.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 TEST(StatsFromSkills, FormulasAndHalfEvenRounding)
 {
@@ -147,4 +152,73 @@ TEST_F(SettingsFileTest, EachOptionKeepsItsOwnKey)
         for (const auto &other : cases)
             EXPECT_EQ(read.*other.field, other.field != c.field) << other.key;
     }
+}
+
+TEST_F(SettingsFileTest, SavedOnceWithEverythingElseKept)
+{
+    // An existing file with keys of its own, a comment and an unknown section.
+    const QByteArray existing = "; mine\r\n[Hrac1]\r\nmeno=Starý\r\nfarba=modrá\r\n[Vlastné]\r\n"
+                                "x=1\r\n[Settings]\r\nBullet=1\r\n";
+    write(existing);
+    QFile::copy(path(), dir.filePath("immediate.ini"));
+    Settings s = firstRunSettings(QStringLiteral("/p/"));
+    s.players[0].name = QStringLiteral("Nový");
+
+    saveSettings(path(), s);
+    IniFile immediate(dir.filePath("immediate.ini")); // one write at a time, as before
+    writeSettings(immediate, s);
+    EXPECT_EQ(readBytes(path()), readBytes(dir.filePath("immediate.ini")));
+    const IniFile back(path());
+    EXPECT_EQ(back.readString("Hrac1", "farba", {}), "modrá");
+    EXPECT_EQ(back.readString("Vlastné", "x", {}), "1");
+    EXPECT_EQ(back.readString("Hrac1", "meno", {}), "Nový");
+    // Nothing is left beside it.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"immediate.ini", "zarkul.ini"}));
+}
+
+TEST_F(SettingsFileTest, OrphansOfAKilledSaveAreRemovedByTheNextSave)
+{
+    write("[Settings]\r\nBullet=1\r\n");
+    // Process 1 always runs; a number above the system's limit never does.
+    const QString alive = dir.filePath(".zarkul.ini.1.tmp");
+    const QString dead = dir.filePath(".zarkul.ini.2147483646.tmp");
+    const QString foreign = dir.filePath("zarkul.ini.backup");
+    for (const QString &f : {alive, dead, foreign})
+        writeBytes(f, "[Hrac1]\r\nmeno=pol");
+    saveSettings(path(), firstRunSettings(QStringLiteral("/p/")));
+    EXPECT_FALSE(QFile::exists(dead));
+    EXPECT_TRUE(QFile::exists(alive));
+    EXPECT_TRUE(QFile::exists(foreign));
+}
+
+TEST_F(SettingsFileTest, KilledWhileSavingLeavesTheOldSettingsOrTheNew)
+{
+    Settings a = firstRunSettings(QStringLiteral("/a/")),
+             b = firstRunSettings(QStringLiteral("/b/"));
+    a.options.dor = true;
+    b.players[1].skills = {100, 50, 50, 50};
+    saveSettings(path(), a);
+    const QByteArray bytesA = readBytes(path());
+    saveSettings(path(), b);
+    const QByteArray bytesB = readBytes(path());
+    ASSERT_NE(bytesA, bytesB);
+
+    // A child saves the two in turn until it is killed at some moment of a save.
+    for (int trial = 0; trial < 40; ++trial) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 0;; ++i)
+                saveSettings(path(), i % 2 ? a : b);
+        }
+        usleep(useconds_t(200 + trial * 137 % 5000));
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        const QByteArray now = readBytes(path());
+        EXPECT_TRUE(now == bytesA || now == bytesB) << "trial " << trial;
+    }
+    // The orphans of the killed children go with the next save.
+    saveSettings(path(), a);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"zarkul.ini"});
 }
