@@ -17,9 +17,9 @@ public:
     virtual void hideProgress() = 0;
     // A blocking wait (countdown, final frame). Nothing ticks meanwhile.
     virtual void wait(int milliseconds) = 0;
-    // A failure of setup that has its own message ("Chyba pri načítavaní kolekcie."); setup
-    // stops after it.
-    virtual void failed(const QString &message) = 0;
+    // A failure of setup that has its own message ("Chyba pri načítavaní kolekcie."), with the
+    // file and the reason as details; setup stops after it.
+    virtual void failed(const QString &message, const QString &details) = 0;
 
     // Desktop mode: a copy of the whole primary screen, taken with both windows hidden.
     virtual QImage grabScreen() = 0;

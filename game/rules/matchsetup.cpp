@@ -36,25 +36,44 @@ const QStringList &requiredSoundNames()
 
 namespace {
 
-// Every name the match will look up in the players' collections; any missing one throws.
-void testCollections(const GameState &gs)
+// The text of a failure with the file it concerns, for the details of a message.
+QString inFile(const QString &file, const std::exception &e)
 {
-    for (const ImageList *list : {&gs.pllist1, &gs.pllist2})
-        for (const QString &name : matchsetup::requiredImageNames())
-            list->find(name);
+    const auto *error = dynamic_cast<const Error *>(&e);
+    const QString reason = error ? error->text() : QString::fromUtf8(e.what());
+    return QStringLiteral("%1: %2").arg(file, reason);
+}
+
+// Every name the match will look up in the players' collections; any missing one throws,
+// naming the collection's file.
+void testCollections(const GameState &gs, const Settings &settings)
+{
+    const auto test = [](const auto &list, const QStringList &names, const QString &file) {
+        try {
+            for (const QString &name : names)
+                list.find(name);
+        } catch (const std::exception &e) {
+            throw Error(inFile(file, e));
+        }
+    };
+    test(gs.pllist1, matchsetup::requiredImageNames(), settings.players[0].image);
+    test(gs.pllist2, matchsetup::requiredImageNames(), settings.players[1].image);
     if (!gs.snd)
         return;
-    for (const WaveList *list : {&gs.WaveList1, &gs.WaveList2})
-        for (const QString &name : matchsetup::requiredSoundNames())
-            list->find(name);
+    test(gs.WaveList1, matchsetup::requiredSoundNames(), settings.players[0].sound);
+    test(gs.WaveList2, matchsetup::requiredSoundNames(), settings.players[1].sound);
 }
 
 // The environment file, opened for reading: it must exist and be readable.
 std::unique_ptr<IniFile> openEnvironment(const QString &path)
 {
     const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile() || !info.isReadable())
-        throw Error(QStringLiteral("Cannot open '%1'").arg(path));
+    if (path.isEmpty() || !info.exists())
+        throw Error(QStringLiteral("the file does not exist"));
+    if (!info.isFile())
+        throw Error(QStringLiteral("it is not a file"));
+    if (!info.isReadable())
+        throw Error(QStringLiteral("the file cannot be read"));
     return std::make_unique<IniFile>(path);
 }
 
@@ -170,18 +189,18 @@ bool setupMatch(GameState &gs, const Settings &settings, MatchHost &host)
 
     host.showProgress(QStringLiteral("Testujem kolekcie..."));
     try {
-        testCollections(gs);
-    } catch (const std::exception &) {
-        host.failed(matchsetup::collectionFailed);
+        testCollections(gs, settings);
+    } catch (const Error &e) {
+        host.failed(matchsetup::collectionFailed, e.text());
         host.hideProgress();
         return false;
     }
 
     try {
         buildEnvironment(gs, host, settings.env);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         clearMatch(gs);
-        host.failed(matchsetup::environmentFailed);
+        host.failed(matchsetup::environmentFailed, inFile(settings.env, e));
         host.hideProgress();
         return false;
     }

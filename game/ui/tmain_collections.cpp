@@ -56,8 +56,9 @@ void Tmain::prev1Click(QLabel *sender)
     // were, for either player.
     try {
         loadPreview(sender == prev1 ? 0 : 1, chosen);
-    } catch (const std::exception &) {
-        showMessage(QStringLiteral("Nastala vnútorná chyba pri čítaní súboru"));
+    } catch (const std::exception &e) {
+        showMessage(QStringLiteral("Nastala vnútorná chyba pri čítaní súboru"),
+                    QString::fromUtf8(e.what()));
     }
 }
 

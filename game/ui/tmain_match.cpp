@@ -47,13 +47,13 @@ public:
             QThread::msleep(5);
         }
     }
-    void failed(const QString &message) override
+    void failed(const QString &message, const QString &details) override
     {
         // Shown while the progress window is still up: over it, so that it can be answered.
         QWidget *over = &main_;
         if (main_.loadform && main_.loadform->isVisible())
             over = main_.loadform;
-        dialogs().message(over, message);
+        dialogs().message(over, message, details);
     }
 
     QImage grabScreen() override

@@ -31,8 +31,9 @@ void Tmain::FormCreate()
         Button4Click();
     try {
         showEnvironmentInfo();
-    } catch (const std::exception &) {
-        showMessage(QStringLiteral("Uložené dáta sú neprístupné alebo neexistujú."));
+    } catch (const std::exception &e) {
+        showMessage(QStringLiteral("Uložené dáta sú neprístupné alebo neexistujú."),
+                    QString::fromUtf8(e.what()));
     }
 }
 

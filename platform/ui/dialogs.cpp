@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <cstdio>
 #include <exception>
 
 namespace {
@@ -54,10 +55,13 @@ namespace {
 
 // A modal box above every window, the progress window (which stays on top) included, so that
 // a message shown while it is up can be read and answered.
-void showBox(QWidget *parent, QMessageBox::Icon icon, const QString &text)
+void showBox(QWidget *parent, QMessageBox::Icon icon, const QString &text,
+             const QString &details = {})
 {
     QMessageBox box(icon, boxTitle(), text, QMessageBox::Ok, parent);
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    if (!details.isEmpty())
+        box.setDetailedText(details);
     box.exec();
 }
 
@@ -68,9 +72,11 @@ void QtDialogs::error(QWidget *parent, const QString &text)
     showBox(parent, QMessageBox::Critical, text);
 }
 
-void QtDialogs::message(QWidget *parent, const QString &text)
+void QtDialogs::message(QWidget *parent, const QString &text, const QString &details)
 {
-    showBox(parent, QMessageBox::Information, text);
+    if (!details.isEmpty())
+        std::fprintf(stderr, "%s\n%s\n", qPrintable(text), qPrintable(details));
+    showBox(parent, QMessageBox::Information, text, details);
 }
 
 bool ScriptedDialogs::execute(QWidget *, FileDialog &dialog)
@@ -91,9 +97,10 @@ void ScriptedDialogs::error(QWidget *, const QString &text)
     errors << text;
 }
 
-void ScriptedDialogs::message(QWidget *, const QString &text)
+void ScriptedDialogs::message(QWidget *, const QString &text, const QString &details)
 {
     messages << text;
+    this->details << details;
 }
 
 Dialogs &dialogs()
@@ -117,9 +124,9 @@ void showError(const QString &text)
     dialogs().error(QApplication::activeWindow(), text);
 }
 
-void showMessage(const QString &text)
+void showMessage(const QString &text, const QString &details)
 {
-    dialogs().message(QApplication::activeWindow(), text);
+    dialogs().message(QApplication::activeWindow(), text, details);
 }
 
 bool executeDialog(QWidget *parent, FileDialog &dialog)

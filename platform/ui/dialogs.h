@@ -34,8 +34,9 @@ public:
     virtual bool execute(QWidget *parent, FileDialog &dialog) = 0;
     // The application's standard error box.
     virtual void error(QWidget *parent, const QString &text) = 0;
-    // A plain modal message.
-    virtual void message(QWidget *parent, const QString &text) = 0;
+    // A plain modal message. Details (which file, and why) go into the box's details and to
+    // standard error, so the system's own text stays as it is.
+    virtual void message(QWidget *parent, const QString &text, const QString &details = {}) = 0;
 };
 
 class QtDialogs : public Dialogs
@@ -43,7 +44,7 @@ class QtDialogs : public Dialogs
 public:
     bool execute(QWidget *parent, FileDialog &dialog) override;
     void error(QWidget *parent, const QString &text) override;
-    void message(QWidget *parent, const QString &text) override;
+    void message(QWidget *parent, const QString &text, const QString &details = {}) override;
 };
 
 class ScriptedDialogs : public Dialogs
@@ -55,10 +56,11 @@ public:
     std::vector<FileDialog> asked; // every dialog as it was shown
     QStringList errors;
     QStringList messages;
+    QStringList details; // of each message, empty where it had none
 
     bool execute(QWidget *parent, FileDialog &dialog) override;
     void error(QWidget *parent, const QString &text) override;
-    void message(QWidget *parent, const QString &text) override;
+    void message(QWidget *parent, const QString &text, const QString &details = {}) override;
 };
 
 // The dialogs of this process: QtDialogs unless a test installed others.
@@ -79,7 +81,7 @@ private:
 
 // Shortcuts on dialogs(), parented to the active window.
 void showError(const QString &text);
-void showMessage(const QString &text);
+void showMessage(const QString &text, const QString &details = {});
 bool executeDialog(QWidget *parent, FileDialog &dialog);
 
 // Runs an action as an event handler: an Error (or any other exception) stops it and its text

@@ -168,7 +168,7 @@ int run(const Arguments &a, const std::vector<ScriptLine> &script)
 
     SimHost host(gs);
     if (!setupMatch(gs, settings, host)) {
-        std::fprintf(stderr, "%s\n", qPrintable(host.failure));
+        std::fprintf(stderr, "%s\n%s\n", qPrintable(host.failure), qPrintable(host.failureDetails));
         return 1;
     }
 

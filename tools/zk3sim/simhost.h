@@ -17,7 +17,11 @@ public:
     void showProgress(const QString &) override {}
     void hideProgress() override {}
     void wait(int) override {}
-    void failed(const QString &message) override { failure = message; }
+    void failed(const QString &message, const QString &details) override
+    {
+        failure = message;
+        failureDetails = details;
+    }
     QImage grabScreen() override;
     void enterMatchMode() override {}
     bool playsSound() const override { return false; }
@@ -31,7 +35,8 @@ public:
     // The frame-rate count of the timer, fed with each tick's lag count.
     void countTick(int lagCount);
 
-    QString failure; // the message setup showed, if any
+    QString failure;        // the message setup showed, if any
+    QString failureDetails; // which file, and why
     long long presented = 0;
 
 private:

@@ -108,7 +108,11 @@ public:
     void showProgress(const QString &text) override { progress << text; }
     void hideProgress() override { calls << "hideProgress"; }
     void wait(int ms) override { waits << ms; }
-    void failed(const QString &message) override { messages << message; }
+    void failed(const QString &message, const QString &reason) override
+    {
+        messages << message;
+        details << reason;
+    }
     QImage grabScreen() override
     {
         calls << "grabScreen";
@@ -131,7 +135,7 @@ public:
         drawing = false;
     }
 
-    QStringList progress, messages, calls;
+    QStringList progress, messages, details, calls;
     QList<int> waits;
     bool drawing = false;
     int presented = 0;

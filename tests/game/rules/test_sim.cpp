@@ -113,33 +113,38 @@ TEST_F(SimTest, WheelScreenAndFrames)
     EXPECT_EQ(QDir(files.path("frames")).entryList({"*.png"}), QStringList({"frame000002.png"}));
 }
 
-TEST_F(SimTest, SetupFailuresPrintTheMessage)
+TEST_F(SimTest, SetupFailuresPrintTheMessageThenWhereAndWhy)
 {
+    // The message, then on the next line the file and the reason.
+    const auto expect = [](const SimRun &r, const QString &message, const QString &where) {
+        EXPECT_EQ(r.exitCode, 1);
+        const QStringList lines = r.errors.trimmed().split('\n');
+        ASSERT_EQ(lines.size(), 2) << r.errors.toStdString();
+        EXPECT_EQ(lines[0].toStdString(), message.toStdString());
+        EXPECT_EQ(lines[1].toStdString(), where.toStdString());
+    };
     files.writePlayerImages("green.zki", Qt::green, {"gun"});
-    SimRun r = run("16 - -\n");
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.errors.trimmed().toStdString(), matchsetup::collectionFailed.toStdString());
+    expect(run("16 - -\n"), matchsetup::collectionFailed, "green.zki: Image 'gun' not found");
 
     files.writePlayerImages("green.zki", Qt::green);
     files.writeEnvironment("source=arena.zki\nsound=arena.zks\nback=nothing\n");
-    r = run("16 - -\n");
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.errors.trimmed().toStdString(), matchsetup::environmentFailed.toStdString());
+    expect(run("16 - -\n"), matchsetup::environmentFailed, "arena.env: Image 'nothing' not found");
 
     // A missing or unreadable environment is the environment's failure, not the collections'.
     QDir().mkpath(files.path("folder.env"));
-    for (const char *env : {"missing.env", "folder.env"}) {
-        r = run("16 - -\n", {"--env", env});
-        EXPECT_EQ(r.exitCode, 1) << env;
-        EXPECT_EQ(r.errors.trimmed().toStdString(), matchsetup::environmentFailed.toStdString())
-            << env;
-    }
+    expect(run("16 - -\n", {"--env", "missing.env"}), matchsetup::environmentFailed,
+           "missing.env: the file does not exist");
+    expect(run("16 - -\n", {"--env", "folder.env"}), matchsetup::environmentFailed,
+           "folder.env: it is not a file");
+    files.writeEnvironment("source=nowhere.zki\nsound=arena.zks\n");
+    expect(run("16 - -\n"), matchsetup::environmentFailed,
+           "arena.env: Cannot read collection 'nowhere.zki': the file cannot be opened");
 
     // --env overrides the settings file's environment.
     files.writeEnvironment("source=arena.zki\nsound=arena.zks\n");
     QFile::rename(files.path("arena.env"), files.path("other.env"));
-    r = run("16 - -\n", {"--env", "other.env"});
-    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.errors);
+    const SimRun ok = run("16 - -\n", {"--env", "other.env"});
+    EXPECT_EQ(ok.exitCode, 0) << qPrintable(ok.errors);
 }
 
 TEST_F(SimTest, ScriptErrorsNameTheLine)

@@ -61,10 +61,15 @@ TEST(MatchWindow, FailedStartThenAMatchAndBackToSettings)
     // A missing arena and one that cannot be read (a folder) fail the same way.
     for (const char *unreadable : {"gone.env", "folder.env"}) {
         answers.messages.clear();
+        answers.details.clear();
         QDir().mkpath(files.path("folder.env"));
         window.Open1.fileName = QLatin1String(unreadable);
         window.Button1Click();
         EXPECT_EQ(answers.messages, QStringList({matchsetup::environmentFailed})) << unreadable;
+        // The box's details say which file and why.
+        ASSERT_EQ(answers.details.size(), 1);
+        EXPECT_TRUE(answers.details[0].startsWith(QLatin1String(unreadable) + ": "))
+            << answers.details[0].toStdString();
         EXPECT_TRUE(window.Button1->isVisible());
     }
     window.Open1.fileName = QStringLiteral("arena.env");
