@@ -69,11 +69,11 @@ std::unique_ptr<IniFile> openEnvironment(const QString &path)
 {
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists())
-        throw Error(QStringLiteral("the file does not exist"));
+        throw Error(QStringLiteral("súbor neexistuje"));
     if (!info.isFile())
-        throw Error(QStringLiteral("it is not a file"));
+        throw Error(QStringLiteral("nie je to súbor"));
     if (!info.isReadable())
-        throw Error(QStringLiteral("the file cannot be read"));
+        throw Error(QStringLiteral("súbor sa nedá čítať"));
     return std::make_unique<IniFile>(path);
 }
 

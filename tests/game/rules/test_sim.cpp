@@ -133,9 +133,9 @@ TEST_F(SimTest, SetupFailuresPrintTheMessageThenWhereAndWhy)
     // A missing or unreadable environment is the environment's failure, not the collections'.
     QDir().mkpath(files.path("folder.env"));
     expect(run("16 - -\n", {"--env", "missing.env"}), matchsetup::environmentFailed,
-           "missing.env: the file does not exist");
+           "missing.env: súbor neexistuje");
     expect(run("16 - -\n", {"--env", "folder.env"}), matchsetup::environmentFailed,
-           "folder.env: it is not a file");
+           "folder.env: nie je to súbor");
     files.writeEnvironment("source=nowhere.zki\nsound=arena.zks\n");
     expect(run("16 - -\n"), matchsetup::environmentFailed,
            "arena.env: Cannot read collection 'nowhere.zki': the file cannot be opened");
