@@ -127,7 +127,12 @@ void renderFrame(GameState &gs, int frameRate, int lagCount)
 
 StepResult tick(GameState &gs, MatchHost &host, const TickInput &input, bool draw)
 {
-    StepResult result = step(gs, input);
+    return finishTick(gs, host, input, step(gs, input), draw);
+}
+
+StepResult finishTick(GameState &gs, MatchHost &host, const TickInput &input, StepResult result,
+                      bool draw)
+{
     try {
         if (result.outcome == StepResult::Outcome::ending) {
             endMatch(gs, host);

@@ -66,6 +66,10 @@ void drawCounters(GameState &gs, QPainter &canvas, int frameRate, int lagCount);
 // end the match. Errors of drawing end the tick as errors of the step do. Without `draw` the
 // frame is neither drawn nor presented (the end of a match still shows its final frame).
 StepResult tick(GameState &gs, MatchHost &host, const TickInput &input, bool draw = true);
+// The rest of a tick after its step: end the match, or draw and present the frame. A recorder
+// looks at the state between the two.
+StepResult finishTick(GameState &gs, MatchHost &host, const TickInput &input, StepResult result,
+                      bool draw = true);
 // The same with the keys the keyboard readers take from the key table and the host's readiness.
 // Returns the move count the sprites were moved by, or -1 when the tick ended before moving them.
 int tick(GameState &gs, MatchHost &host, int lagCount);

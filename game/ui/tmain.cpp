@@ -3,6 +3,7 @@
 #include "game/rules/gameloop.h"
 
 #include "game/rules/gamestate.h"
+#include "game/rules/replay/recorder.h"
 #include "game/rules/weapons.h"
 #include "game/ui/tskiledit.h"
 
@@ -65,7 +66,7 @@ template <typename W> W *named(W *widget, const char *name)
 Tmain::Tmain(GameState &state, const QString &programDir, QWidget *parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      state_(state), programDir_(programDir)
+      recorder_(std::make_unique<ReplayRecorder>()), state_(state), programDir_(programDir)
 {
     setObjectName(QStringLiteral("main"));
     setWindowTitle(QStringLiteral("Zarkul 3.7.4.be"));

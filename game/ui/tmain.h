@@ -5,6 +5,7 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 struct GameState;
@@ -24,6 +25,7 @@ class Tloadform;
 class GameTimer;
 class MatchHost;
 class MatchView;
+class ReplayRecorder;
 class Tskiledit;
 
 // The game's main window. Between matches it is the fixed-size settings window: names, weapons,
@@ -141,6 +143,9 @@ private:
     // A wheel step: at once between matches, with the next tick during one.
     void wheel(int step);
     std::vector<std::int8_t> pendingWheel_;
+    // Records every match into the replays folder of the program folder.
+    std::unique_ptr<ReplayRecorder> recorder_;
+    void saveRecording();
 
     std::array<QCheckBox *, optionTable.size()> optionBoxes_{}; // in optionTable's order
 

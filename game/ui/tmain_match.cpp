@@ -2,10 +2,12 @@
 #include "game/rules/gameloop.h"
 #include "game/rules/gamestate.h"
 #include "game/rules/matchsetup.h"
+#include "game/rules/replay/recorder.h"
 #include "game/ui/matchview.h"
 #include "game/ui/tloadform.h"
 #include "game/ui/tmain.h"
 #include "game/ui/tskiledit.h"
+#include "platform/core/error.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/gametimer.h"
 
@@ -198,7 +200,23 @@ void Tmain::Button1Click()
         ~Release() { timer->setHeld(false); }
     } release{timer};
     timer->setHeld(true);
-    if (setupMatch(state_, currentSettings(), *matchHost_)) {
+    // Every match is recorded, with a seed of its own from the clock.
+    const Settings settings = currentSettings();
+    recorder_->begin(state_, settings, clockSeed());
+    bool started = false;
+    struct Abandon
+    {
+        ReplayRecorder &recorder;
+        const bool &started;
+        ~Abandon()
+        {
+            if (!started)
+                recorder.abandon();
+        }
+    } abandon{*recorder_, started};
+    started = setupMatch(state_, settings, *matchHost_);
+    if (started) {
+        recorder_->started(state_);
         activateWindow();
         raise();
         output->setFocus();
@@ -212,7 +230,25 @@ void Tmain::timerTimer(int lagCount)
     input.keys = {state_.input.read(state_.keyTable), state_.input1.read(state_.keyTable)};
     input.wheel.swap(pendingWheel_);
     input.drawable = matchHost_->readyToDraw();
-    tick(state_, *matchHost_, input);
+    const StepResult result = step(state_, input);
+    // The replay keeps the input the step took, and the state before the end clears it.
+    recorder_->stepped(input, state_);
+    if (result.outcome == StepResult::Outcome::ending)
+        saveRecording();
+    finishTick(state_, *matchHost_, input, result);
+}
+
+void Tmain::saveRecording()
+{
+    if (!recorder_->isRecording())
+        return;
+    const Replay replay = recorder_->finish(state_);
+    try {
+        saveReplay(replay, recorder_->startTime(), replayFolder(programDir_));
+    } catch (const Error &e) {
+        // A replay that cannot be kept never disturbs the game.
+        qWarning("%s", qPrintable(e.text()));
+    }
 }
 
 bool Tmain::matchRunning() const
@@ -222,6 +258,7 @@ bool Tmain::matchRunning() const
 
 void Tmain::endMatch()
 {
+    saveRecording(); // the window closes during a match
     makeMatchParts();
     ::endMatch(state_, *matchHost_);
 }

@@ -6,6 +6,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 #include <algorithm>
 #include <cmath>
 
@@ -37,6 +38,67 @@ void SoundOutput::start()
     context_ = context;
 }
 
+void SoundOutput::startLoopback(int sampleRate)
+{
+    if (isStarted())
+        return;
+    if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback"))
+        throw Error(QStringLiteral("Cannot mix sound: OpenAL has no loopback device"));
+    const auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    const auto supported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
+        alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
+    ALCdevice *device = open ? open(nullptr) : nullptr;
+    if (!device)
+        throw Error(QStringLiteral("Cannot mix sound: the loopback device did not open"));
+    if (!supported || !supported(device, sampleRate, ALC_STEREO_SOFT, ALC_SHORT_SOFT)) {
+        alcCloseDevice(device);
+        throw Error(QStringLiteral("Cannot mix sound: %1 Hz 16-bit stereo is not supported")
+                        .arg(sampleRate));
+    }
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                 ALC_STEREO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT,
+                                 ALC_SHORT_SOFT,
+                                 ALC_FREQUENCY,
+                                 sampleRate,
+                                 0};
+    ALCcontext *context = alcCreateContext(device, attributes);
+    if (!context || !alcMakeContextCurrent(context)) {
+        if (context)
+            alcDestroyContext(context);
+        alcCloseDevice(device);
+        throw Error(QStringLiteral("Cannot mix sound: the loopback device refused a context"));
+    }
+    alDistanceModel(AL_NONE);
+    device_ = device;
+    context_ = context;
+    loopback_ = true;
+    sampleRate_ = sampleRate;
+}
+
+void SoundOutput::render(qint16 *samples, int frames)
+{
+    static const auto renderSamples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(
+        alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    if (!loopback_ || !renderSamples || frames <= 0) {
+        std::fill(samples, samples + 2 * std::max(frames, 0), qint16(0));
+        return;
+    }
+    renderSamples(static_cast<ALCdevice *>(device_), samples, frames);
+}
+
+void SoundOutput::setPaused(bool paused)
+{
+    if (!isStarted() || loopback_ ||
+        !alcIsExtensionPresent(static_cast<ALCdevice *>(device_), "ALC_SOFT_pause_device"))
+        return;
+    const char *name = paused ? "alcDevicePauseSOFT" : "alcDeviceResumeSOFT";
+    if (const auto call = reinterpret_cast<LPALCDEVICEPAUSESOFT>(
+            alcGetProcAddress(static_cast<ALCdevice *>(device_), name)))
+        call(static_cast<ALCdevice *>(device_));
+}
+
 void SoundOutput::stop()
 {
     if (!isStarted())
@@ -51,6 +113,8 @@ void SoundOutput::stop()
     alcCloseDevice(static_cast<ALCdevice *>(device_));
     context_ = nullptr;
     device_ = nullptr;
+    loopback_ = false;
+    sampleRate_ = 0;
 }
 
 void SoundOutput::attach(WaveList *list)
@@ -138,8 +202,8 @@ quint64 WaveEntry::copyStartSerial(int index) const
 
 void WaveEntry::play()
 {
-    if (hook_ && *hook_)
-        (*hook_)(name_);
+    if (hook_ && hook_->play)
+        hook_->play(name_);
     if (!buffer_)
         return;
 
@@ -199,6 +263,8 @@ void WaveEntry::startSource(std::size_t index)
 
 void WaveEntry::stop()
 {
+    if (hook_ && hook_->stop)
+        hook_->stop(name_);
     if (!buffer_)
         return;
     for (ALuint source : sources_)
@@ -207,7 +273,7 @@ void WaveEntry::stop()
 
 // ---- WaveList ----------------------------------------------------------------------------
 
-WaveList::WaveList() : hook_(std::make_shared<std::function<void(const QString &)>>()) {}
+WaveList::WaveList() : hook_(std::make_shared<WaveEntry::Hooks>()) {}
 
 WaveList::~WaveList()
 {

@@ -26,6 +26,18 @@ public:
     void stop();
     bool isStarted() const { return context_ != nullptr; }
 
+    // Opens OpenAL Soft's loopback device instead of a real one: nothing is heard, and render()
+    // mixes the sounds playing on it on demand, so that a recorded match's sound can be made
+    // faster than real time. Throws Error when the library has no loopback device.
+    void startLoopback(int sampleRate);
+    bool isLoopback() const { return loopback_; }
+    int sampleRate() const { return sampleRate_; }
+    // The next `frames` frames of 16-bit stereo (left, right) of a loopback output.
+    void render(qint16 *samples, int frames);
+
+    // Halts or resumes everything playing on a real device (the replay viewer's pause).
+    void setPaused(bool paused);
+
 private:
     friend class WaveList;
     void attach(WaveList *list);
@@ -33,6 +45,8 @@ private:
 
     void *device_ = nullptr;  // ALCdevice
     void *context_ = nullptr; // ALCcontext
+    bool loopback_ = false;
+    int sampleRate_ = 0;
     std::vector<WaveList *> lists_;
 };
 
@@ -59,7 +73,8 @@ public:
     // Starts the sound without waiting; does nothing unless prepared. Every request is reported
     // to the owning list's play hook first, prepared or not.
     void play();
-    // Stops every copy, looped or not; does nothing unless prepared.
+    // Stops every copy, looped or not; does nothing unless prepared. Every request is reported
+    // to the owning list's stop hook first.
     void stop();
     int copies() const { return int(sources_.size()); }
     int playingCount() const;
@@ -72,7 +87,12 @@ public:
     void prepare();
     void release();
 
-    using PlayHook = std::shared_ptr<std::function<void(const QString &name)>>;
+    // What the owning list reports play and stop requests to.
+    struct Hooks
+    {
+        std::function<void(const QString &name)> play, stop;
+    };
+    using PlayHook = std::shared_ptr<Hooks>;
     void setPlayHook(PlayHook hook) { hook_ = std::move(hook); }
 
 private:
@@ -122,7 +142,9 @@ public:
 
     // Called with the entry's name for every play request on an entry of this list, whether or
     // not output is started (the headless match runner records sounds through it).
-    void setOnPlay(std::function<void(const QString &name)> hook) { *hook_ = std::move(hook); }
+    void setOnPlay(std::function<void(const QString &name)> hook) { hook_->play = std::move(hook); }
+    // The same for every stop request (a video's sound is mixed from both).
+    void setOnStop(std::function<void(const QString &name)> hook) { hook_->stop = std::move(hook); }
 
 private:
     std::vector<WavePtr> entries_;

@@ -7,10 +7,12 @@
 
 QImage SimHost::grabScreen()
 {
+    if (!screen.isNull())
+        return screen;
     // There is no desktop to copy: the runner's "screen" is black.
-    QImage screen(gs_.screenWidth, gs_.screenHeight, QImage::Format_ARGB32_Premultiplied);
-    screen.fill(Qt::black);
-    return screen;
+    QImage black(gs_.screenWidth, gs_.screenHeight, QImage::Format_ARGB32_Premultiplied);
+    black.fill(Qt::black);
+    return black;
 }
 
 void SimHost::countTick(int lagCount)

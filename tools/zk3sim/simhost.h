@@ -2,6 +2,7 @@
 
 #include "game/rules/gameloop.h"
 
+#include <QImage>
 #include <QString>
 
 struct GameState;
@@ -37,6 +38,7 @@ public:
 
     QString failure;        // the message setup showed, if any
     QString failureDetails; // which file, and why
+    QImage screen;          // what a screen grab sees (a replay's desktop copy); black when null
     long long presented = 0;
 
 private:

@@ -7,3 +7,13 @@ add_test(NAME game.rules.traces.RecordedMatchesReplayIdentically
   COMMAND ${dir}/traces/check.sh ${ZK3_PROGRAM_DIR})
 set_tests_properties(game.rules.traces.RecordedMatchesReplayIdentically PROPERTIES
   ENVIRONMENT "${ZK3_TEST_ENV}" TIMEOUT 300)
+add_dependencies(game_rules_test_sim_replay zk3-sim)
+
+# A replay exported as a video: its length is the match's and its sound is not silent.
+find_program(FFMPEG ffmpeg REQUIRED)
+find_program(FFPROBE ffprobe REQUIRED)
+find_program(SOX sox REQUIRED)
+add_test(NAME game.rules.replay.VideoLastsAsLongAsTheMatchAndIsHeard
+  COMMAND ${dir}/replay_video.sh ${ZK3_PROGRAM_DIR})
+set_tests_properties(game.rules.replay.VideoLastsAsLongAsTheMatchAndIsHeard PROPERTIES
+  ENVIRONMENT "${ZK3_TEST_ENV}" TIMEOUT 300)

@@ -1,0 +1,154 @@
+#include "game/rules/replay/recorder.h"
+
+#include "environment/envfile.h"
+#include "game/rules/gamestate.h"
+#include "game/rules/replay/statehash.h"
+#include "platform/core/error.h"
+#include "platform/core/ini.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <chrono>
+
+namespace {
+
+QByteArray fileSha256(const QString &path)
+{
+    QFile file(path);
+    QCryptographicHash sha(QCryptographicHash::Sha256);
+    if (!file.open(QIODevice::ReadOnly) || !sha.addData(&file))
+        return QByteArray(32, '\0'); // unreadable: setup will fail on it anyway
+    return sha.result();
+}
+
+// Every file the match reads, as the settings and the environment name them.
+std::vector<ReplayFile> matchFiles(const Settings &settings)
+{
+    std::vector<ReplayFile> files;
+    const auto add = [&files](const char *role, const QString &path) {
+        files.push_back({QLatin1String(role), path, fileSha256(path)});
+    };
+    add("image1", settings.players[0].image);
+    add("image2", settings.players[1].image);
+    add("sound1", settings.players[0].sound);
+    add("sound2", settings.players[1].sound);
+    add("env", settings.env);
+    try {
+        const EnvHeader header = readEnvHeader(IniFile(settings.env, IniFile::Mode::Deferred),
+                                               EnvHeader::gameDefaults());
+        add("envImages", header.source);
+        add("envSounds", header.sound);
+    } catch (const std::exception &) {
+        // An environment that cannot be read fails setup; nothing is recorded then.
+    }
+    return files;
+}
+
+} // namespace
+
+std::uint32_t clockSeed()
+{
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const auto ns =
+        std::uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+    // Fold the fast-changing low bits and the seconds together.
+    std::uint64_t x = ns ^ (ns >> 29);
+    x *= 0xbf58476d1ce4e5b9ull;
+    return std::uint32_t(x ^ (x >> 32));
+}
+
+void ReplayRecorder::begin(GameState &gs, const Settings &settings, std::uint32_t seed)
+{
+    replay_ = Replay();
+    startTime_ = QDateTime::currentDateTime();
+    replay_.programVersion = QCoreApplication::applicationVersion().isEmpty()
+                                 ? QStringLiteral(ZK3_VERSION)
+                                 : QCoreApplication::applicationVersion();
+    replay_.recordedAt = startTime_.toString(Qt::ISODate);
+    replay_.settings = settings;
+    replay_.workingFolder = QDir::currentPath();
+    replay_.files = matchFiles(settings);
+    replay_.seed = seed;
+    replay_.totalTime = gs.totalTime;
+    replay_.timeDivisor = gs.timeDivisor;
+    replay_.lastMoveCount = gs.lastMoveCount;
+    replay_.bulletStart = gs.bulletStart;
+    replay_.bulletActive = gs.bulletActive;
+    replay_.desktopMode = gs.desktopMode;
+    replay_.warningShown = !gs.warningText.isEmpty() || gs.tickFailed;
+    gs.rng.seed(seed);
+    recording_ = true;
+}
+
+void ReplayRecorder::started(const GameState &gs)
+{
+    if (!recording_)
+        return;
+    replay_.screenWidth = gs.screenWidth;
+    replay_.screenHeight = gs.screenHeight;
+    if (gs.desktopMode && gs.backgroundImage) {
+        QBuffer png(&replay_.desktopPicture);
+        png.open(QIODevice::WriteOnly);
+        gs.backgroundImage->source().save(&png, "PNG");
+    }
+    hash(gs); // tick 0: the state setup built
+}
+
+void ReplayRecorder::hash(const GameState &gs)
+{
+    const auto tick = std::uint32_t(replay_.ticks.size());
+    if (!replay_.hashes.empty() && replay_.hashes.back().tick == tick)
+        return;
+    replay_.hashes.push_back({tick, matchStateHash(gs)});
+}
+
+Replay ReplayRecorder::finish(const GameState &gs)
+{
+    hash(gs);
+    replay_.endedByDeath = gs.matchOver;
+    recording_ = false;
+    return std::move(replay_);
+}
+
+QString replayFolder(const QString &programDir)
+{
+    return programDir + QStringLiteral("replays");
+}
+
+QString saveReplay(const Replay &replay, const QDateTime &start, const QString &folder, int keep)
+{
+    QDir dir(folder);
+    if (!dir.mkpath(QStringLiteral(".")))
+        throw Error(QStringLiteral("Cannot make the folder '%1'").arg(folder));
+    const QString stem = start.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
+    QString path = dir.filePath(stem + QStringLiteral(".zkr"));
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = dir.filePath(QStringLiteral("%1_%2.zkr").arg(stem).arg(n));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(encodeReplay(replay)) < 0 || !file.commit())
+        throw Error(QStringLiteral("Cannot write '%1'").arg(path));
+
+    // Only the game's own names are counted and deleted; other files stay.
+    static const QRegularExpression own(
+        QStringLiteral("^\\d{4}-\\d{2}-\\d{2}_\\d{2}-\\d{2}-\\d{2}(_\\d+)?\\.zkr$"));
+    QStringList replays;
+    for (const QString &name : dir.entryList({QStringLiteral("*.zkr")}, QDir::Files, QDir::Name))
+        if (own.match(name).hasMatch())
+            replays << name;
+    // Names sort by time; a suffix "_2" sorts after its plain twin.
+    std::sort(replays.begin(), replays.end(), [](const QString &a, const QString &b) {
+        const QString sa = a.left(19), sb = b.left(19);
+        if (sa != sb)
+            return sa < sb;
+        return a.size() != b.size() ? a.size() < b.size() : a < b;
+    });
+    for (qsizetype i = 0; i + keep < replays.size(); ++i)
+        dir.remove(replays[i]);
+    return path;
+}

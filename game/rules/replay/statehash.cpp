@@ -1,0 +1,187 @@
+#include "game/rules/replay/statehash.h"
+
+#include "game/rules/gamestate.h"
+#include "game/rules/sprites/tbod.h"
+#include "game/rules/sprites/tdorazacka.h"
+#include "game/rules/sprites/tfunct.h"
+#include "game/rules/sprites/tghost.h"
+#include "game/rules/sprites/tplamen.h"
+#include "game/rules/sprites/tplayer.h"
+#include "game/rules/sprites/tstaticsprite.h"
+#include "game/rules/sprites/tstit.h"
+#include "game/rules/sprites/tstrela.h"
+
+#include <bit>
+#include <cstring>
+#include <typeinfo>
+
+namespace {
+
+// A small, fast mixing hash over 64-bit words; every value the state holds goes in as one.
+class Hasher
+{
+public:
+    void add(std::uint64_t v)
+    {
+        h_ ^= v + 0x9e3779b97f4a7c15ull + (h_ << 6) + (h_ >> 2);
+        h_ *= 0xff51afd7ed558ccdull;
+        h_ ^= h_ >> 32;
+    }
+    void add(double v) { add(std::bit_cast<std::uint64_t>(v)); }
+    void add(int v) { add(std::uint64_t(std::int64_t(v))); }
+    void add(bool v) { add(std::uint64_t(v)); }
+    void add(const char *text)
+    {
+        std::uint64_t f = 0xcbf29ce484222325ull; // FNV-1a
+        for (; *text; ++text)
+            f = (f ^ std::uint8_t(*text)) * 0x100000001b3ull;
+        add(f);
+    }
+    void add(const QString &text)
+    {
+        std::uint64_t f = 0xcbf29ce484222325ull;
+        for (const QChar c : text)
+            f = (f ^ c.unicode()) * 0x100000001b3ull;
+        add(f);
+    }
+    void add(const ImagePtr &image)
+    {
+        if (!image) {
+            add(std::uint64_t(0));
+            return;
+        }
+        add(image->name());
+        add(image->width());
+        add(image->height());
+    }
+    // Another sprite a sprite refers to: its place in creation order, or -1 for none.
+    void add(const TSprite *other, const GameState &gs)
+    {
+        const auto &all = gs.engine.sprites();
+        int index = -1;
+        for (std::size_t i = 0; other && i < all.size(); ++i)
+            if (all[i] == other) {
+                index = int(i);
+                break;
+            }
+        add(index);
+    }
+    std::uint64_t value() const { return h_ ^ (h_ >> 29); }
+
+private:
+    std::uint64_t h_ = 0x5a4b3352u; // "ZK3R"
+};
+
+void addPlayer(Hasher &h, const Tplayer &p)
+{
+    for (int v : {p.mana, p.life, p.shield, p.flamesInFlight, p.lowPower, p.ammo, p.reloadTime,
+                  p.castTime, p.clock, p.lastShot, p.hurtTime})
+        h.add(v);
+    for (bool v : {p.ghostActive, p.sliding, p.shielded, p.slideSoundOn, p.flameSoundOn, p.inWater,
+                   p.wasInWater})
+        h.add(v);
+    for (std::uint8_t w : p.weapons)
+        h.add(int(w));
+    h.add(p.thrust);
+    h.add(p.vx);
+    h.add(p.vy);
+    h.add(p.keys ? int(p.keys->states().bits) : -1);
+    h.add(p.stats.mana);
+    h.add(p.stats.life);
+    h.add(p.stats.resist);
+    h.add(p.stats.speed);
+}
+
+void addSprite(Hasher &h, const TSprite &s, const GameState &gs)
+{
+    h.add(typeid(s).name());
+    h.add(s.x());
+    h.add(s.y());
+    h.add(s.width());
+    h.add(s.height());
+    h.add(s.z());
+    h.add(s.dead());
+    h.add(s.collides);
+    h.add(s.moves);
+    h.add(s.visible);
+    if (const auto *b = dynamic_cast<const TBackgroundSprite *>(&s))
+        h.add(b->image);
+    if (const auto *i = dynamic_cast<const TImageSprite *>(&s)) {
+        h.add(i->image);
+        h.add(i->frame);
+        h.add(i->frameSpeed);
+        h.add(i->frameCount);
+        h.add(i->frameStart);
+    }
+    if (const auto *e = dynamic_cast<const TImageSpriteEx *>(&s)) {
+        h.add(e->angle);
+        h.add(e->alpha);
+    }
+    if (const auto *p = dynamic_cast<const Tplayer *>(&s))
+        addPlayer(h, *p);
+    if (const auto *a = dynamic_cast<const Tstrela *>(&s)) {
+        h.add(a->age);
+        h.add(a->vx);
+        h.add(a->vy);
+        h.add(a->damage);
+        h.add(a->wet);
+        h.add(a->owner(), gs);
+    }
+    if (const auto *f = dynamic_cast<const Tplamen *>(&s)) {
+        h.add(f->heading);
+        h.add(f->reflected);
+    }
+    if (const auto *g = dynamic_cast<const Tghost *>(&s)) {
+        h.add(g->remaining);
+        h.add(g->duration);
+        h.add(g->owner.get(), gs);
+    }
+    if (const auto *m = dynamic_cast<const Tbod *>(&s)) {
+        for (int v : {m->age, m->lifetime, m->fall, m->spinRate})
+            h.add(v);
+        h.add(m->vx);
+        h.add(m->vy);
+    }
+    if (const auto *d = dynamic_cast<const Tdorazacka *>(&s)) {
+        h.add(d->vx);
+        h.add(d->vy);
+        h.add(d->energy);
+        h.add(d->fullEnergy);
+        h.add(d->target.get(), gs);
+    }
+    if (const auto *t = dynamic_cast<const Tstit *>(&s)) {
+        h.add(t->strength);
+        h.add(t->owner.get(), gs);
+    }
+    if (const auto *o = dynamic_cast<const Tstaticsprite *>(&s)) {
+        h.add(o->live);
+        h.add(o->supported);
+        h.add(o->destroyed);
+    }
+    if (const auto *f = dynamic_cast<const Tfunct *>(&s)) {
+        h.add(f->spin);
+        h.add(f->lastAttack);
+        h.add(f->finished);
+        h.add(f->active);
+    }
+}
+
+} // namespace
+
+std::uint64_t matchStateHash(const GameState &gs)
+{
+    Hasher h;
+    h.add(gs.totalTime);
+    h.add(gs.timeDivisor);
+    h.add(gs.lastMoveCount);
+    h.add(gs.bulletStart);
+    h.add(gs.bulletActive);
+    h.add(gs.matchOver);
+    // The generator's position: a copy draws the number the match would draw next.
+    std::mt19937 next = gs.rng;
+    h.add(std::uint64_t(next()));
+    h.add(gs.engine.spriteCount());
+    for (const TSprite *s : gs.engine.sprites())
+        addSprite(h, *s, gs);
+    return h.value();
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The game's command line. Without options the settings window opens; the options below are
+// the only ones the game knows.
+struct CommandLine
+{
+    bool help = false; // --help: print the help and end
+    QString replay;    // --replay FILE: watch a recorded match
+    QString error;     // what was wrong with the arguments; empty when they were fine
+};
+
+// Parses the program's arguments (the first is the program itself; Qt has taken its own).
+CommandLine parseCommandLine(const QStringList &arguments);
+
+// The text --help prints.
+QString commandLineHelp();

@@ -1,0 +1,270 @@
+#include "game/ui/replayviewer.h"
+
+#include "game/rules/gameloop.h"
+#include "game/rules/gamestate.h"
+#include "game/rules/matchhost.h"
+#include "platform/core/units.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/gametimer.h"
+#include "platform/ui/surfaceview.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QTimer>
+
+// Setup's side of the viewer: no progress window and no countdown wait (the first tick's
+// recorded lag holds the arena still for as long as the countdown did).
+class ReplayViewer::Host : public MatchHost
+{
+public:
+    Host(ReplayViewer &viewer, QImage screen) : viewer_(viewer), screen_(std::move(screen)) {}
+
+    void showProgress(const QString &) override {}
+    void hideProgress() override {}
+    void wait(int) override {}
+    void failed(const QString &message, const QString &details) override
+    {
+        showMessage(message, details);
+    }
+    QImage grabScreen() override { return screen_; }
+    void enterMatchMode() override { viewer_.showFullScreen(); }
+    bool playsSound() const override { return true; }
+    void startDrawing() override { drawing_ = true; }
+    bool readyToDraw() const override { return drawing_; }
+    void present() override { viewer_.view_->present(); }
+    int frameRate() const override { return frameRate_; }
+    void stopTimer() override { viewer_.timer_->setEnabled(false); }
+    void leaveMatchMode() override { drawing_ = false; }
+
+    // The counter panel's frame rate, counted from the recorded lag counts as the timer did.
+    void countTick(int lagCount)
+    {
+        ++ticks_;
+        ms_ += lagCount;
+        if (ms_ >= 1000) {
+            frameRate_ = Round(double(ticks_) * 1000.0 / double(ms_));
+            ticks_ = 0;
+            ms_ = 0;
+        }
+    }
+
+private:
+    ReplayViewer &viewer_;
+    QImage screen_;
+    bool drawing_ = false;
+    int frameRate_ = 0;
+    long long ticks_ = 0, ms_ = 0;
+};
+
+ReplayViewer::ReplayViewer(GameState &gs, const Replay &replay, const ReplaySources &sources)
+    : gs_(gs), replay_(replay), sources_(sources), match_(replay), cursor_(replay)
+{
+    setObjectName(QStringLiteral("replay"));
+    setWindowTitle(QStringLiteral("Zarkul 3 – záznam"));
+    setFocusPolicy(Qt::StrongFocus);
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+    setAutoFillBackground(true);
+    host_ = std::make_unique<Host>(*this, match_.desktopPicture());
+    view_ = new SurfaceView(this);
+    view_->setFocusPolicy(Qt::NoFocus);
+    view_->setFrame(&gs_.engine.surface());
+    badge_ = new QLabel(this);
+    badge_->setObjectName(QStringLiteral("badge"));
+    badge_->setStyleSheet(
+        QStringLiteral("QLabel { background: rgba(0,0,0,160); color: white; padding: 6px 12px; }"));
+    QFont font = badge_->font();
+    font.setPointSize(14);
+    badge_->setFont(font);
+    badge_->hide();
+    timer_ = new GameTimer(this);
+    connect(timer_, &GameTimer::timer, this, [this](int lag) { play(lag); });
+}
+
+ReplayViewer::~ReplayViewer()
+{
+    clearMatch(gs_);
+    gs_.Sound.stop();
+}
+
+bool ReplayViewer::start()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    setGeometry(area);
+    if (!match_.setUp(gs_, *host_, sources_))
+        return false;
+    view_->setGeometry(rect());
+    if (const auto diverged = match_.check(gs_, 0)) {
+        exitCode_ = 3;
+        showError(QStringLiteral("Záznam sa nezhoduje s hrou už od začiatku: hra alebo jej "
+                                 "súbory sa od nahrávania zmenili."));
+        return false;
+    }
+    view_->present();
+    activateWindow();
+    setFocus();
+    timer_->setEnabled(true);
+    return true;
+}
+
+void ReplayViewer::play(int milliseconds)
+{
+    if (finished_ || paused_)
+        return;
+    budget_ += qint64(milliseconds) * (fast_ ? 4 : 1);
+    bool moved = false;
+    int lastLag = 0;
+    while (!cursor_.atEnd() && std::max(cursor_.peek().lagCount, 0) <= budget_) {
+        const TickInput input = cursor_.take();
+        budget_ -= std::max(input.lagCount, 0);
+        host_->countTick(std::max(input.lagCount, 1));
+        const StepResult result = step(gs_, input);
+        if (const auto diverged = match_.check(gs_, cursor_.tickNumber())) {
+            exitCode_ = 3;
+            finished_ = true;
+            timer_->setEnabled(false);
+            showError(QStringLiteral("Záznam sa od ťahu %1 nezhoduje s hrou: hra alebo jej "
+                                     "súbory sa od nahrávania zmenili.")
+                          .arg(*diverged));
+            close();
+            return;
+        }
+        if (result.outcome == StepResult::Outcome::ending) {
+            gs_.engine.render(); // the final frame, as the end of a match draws it
+            view_->present();
+            finish(1000);
+            return;
+        }
+        moved = moved || result.outcome == StepResult::Outcome::moved;
+        lastLag = input.lagCount;
+    }
+    if (moved) {
+        renderFrame(gs_, host_->frameRate(), lastLag);
+        view_->present();
+    }
+    if (cursor_.atEnd())
+        finish(1000);
+}
+
+void ReplayViewer::finish(int delayMs)
+{
+    if (finished_)
+        return;
+    finished_ = true;
+    timer_->setEnabled(false);
+    QTimer::singleShot(delayMs, this, &QWidget::close);
+}
+
+void ReplayViewer::showState()
+{
+    if (paused_)
+        badge_->setText(QStringLiteral("Pauza"));
+    else if (fast_)
+        badge_->setText(QStringLiteral("Rýchlo ×4"));
+    badge_->setVisible(paused_ || fast_);
+    badge_->adjustSize();
+    badge_->move(width() - badge_->width() - 16, 16);
+    badge_->raise();
+}
+
+void ReplayViewer::keyPressEvent(QKeyEvent *event)
+{
+    event->accept();
+    if (event->isAutoRepeat())
+        return;
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        finish(0);
+        break;
+    case Qt::Key_Space:
+        paused_ = !paused_;
+        gs_.Sound.setPaused(paused_);
+        showState();
+        break;
+    case Qt::Key_Right:
+        fast_ = true;
+        showState();
+        break;
+    default:
+        break;
+    }
+}
+
+void ReplayViewer::keyReleaseEvent(QKeyEvent *event)
+{
+    event->accept();
+    if (!event->isAutoRepeat() && event->key() == Qt::Key_Right) {
+        fast_ = false;
+        showState();
+    }
+}
+
+void ReplayViewer::focusOutEvent(QFocusEvent *event)
+{
+    // The release of a held Right arrow happens elsewhere.
+    fast_ = false;
+    showState();
+    QWidget::focusOutEvent(event);
+}
+
+void ReplayViewer::closeEvent(QCloseEvent *event)
+{
+    finished_ = true;
+    timer_->setEnabled(false);
+    gs_.Sound.stop();
+    QWidget::closeEvent(event);
+}
+
+int watchReplay(GameState &gs, const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        showError(QStringLiteral("Záznam '%1' sa nedá otvoriť.").arg(path));
+        return 1;
+    }
+    const ReplayRead read = file.size() > replaylimits::maxFileBytes
+                                ? ReplayRead{std::nullopt, {ReplayError::Kind::notReplay, {}}}
+                                : decodeReplay(file.readAll());
+    if (!read.replay) {
+        switch (read.error.kind) {
+        case ReplayError::Kind::notReplay:
+            showError(QStringLiteral("Súbor '%1' nie je záznam zápasu.").arg(path));
+            break;
+        case ReplayError::Kind::futureVersion:
+            showError(QStringLiteral("Záznam '%1' nahrala novšia verzia hry.").arg(path));
+            break;
+        case ReplayError::Kind::damaged:
+            showError(QStringLiteral("Záznam '%1' je poškodený.").arg(path));
+            break;
+        }
+        return 2;
+    }
+    const Replay &replay = *read.replay;
+    const ReplaySources sources = locateReplayFiles(replay);
+    if (const ReplayFileCheck *problem = sources.firstProblem()) {
+        if (problem->status == ReplayFileCheck::Status::missing) {
+            showError(QStringLiteral("Súbor '%1', s ktorým bol zápas nahraný, sa nedá otvoriť.")
+                          .arg(problem->path));
+            return 1;
+        }
+        showError(QStringLiteral("Súbor '%1' sa zmenil, odkedy bol zápas nahraný; záznam by sa "
+                                 "neprehral rovnako.")
+                      .arg(problem->path));
+        return 4;
+    }
+    ReplayViewer viewer(gs, replay, sources);
+    try {
+        if (!viewer.start())
+            return viewer.exitCode() ? viewer.exitCode() : 1;
+    } catch (const std::exception &e) {
+        showError(QString::fromUtf8(e.what()));
+        return 1;
+    }
+    QApplication::exec();
+    return viewer.exitCode();
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "game/rules/gameloop.h"
+
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class SimHost;
+class WaveList;
+struct GameState;
+
+// What the runner writes of a match: the CSV trace, the last frame and every Nth frame.
+struct OutputOptions
+{
+    QString trace, frame, frames;
+    int every = 0;
+};
+
+// A play or stop request of one of the match's sound lists.
+struct SoundCall
+{
+    int list = 0; // 0 WaveList1, 1 WaveList2, 2 envwave
+    QString wave;
+    bool play = true; // false: stop
+};
+
+// The runner's view of a match in progress: the sound requests of each tick, the trace rows
+// and the pictures. Made before setup (it listens to the sound lists from then on).
+class MatchOutput
+{
+public:
+    MatchOutput(GameState &gs, const OutputOptions &options);
+
+    // Whether frames are drawn: only when pictures are asked for (the match never depends on it).
+    bool drawing() const { return drawing_; }
+    // The sound requests of the tick just run, in order.
+    const std::vector<SoundCall> &calls() const { return calls_; }
+
+    // One tick as the runner runs it: the frame-rate count, the step, `afterStep` (a recorder
+    // or a replay's check looks at the state there), then the end of the match or the frame
+    // (drawn when pictures are asked for or `draw` is set); then the trace row and the frames.
+    StepResult tick(SimHost &host, const TickInput &input,
+                    const std::function<void(const StepResult &)> &afterStep = {},
+                    bool draw = false);
+    // Flushes the trace and writes the last frame.
+    void finish();
+
+private:
+    void writeRow(int lag, int moveCount);
+
+    GameState &gs_;
+    OutputOptions options_;
+    bool drawing_ = false;
+    long long tickNumber_ = 0;
+    std::vector<SoundCall> calls_;
+    std::optional<QFile> traceFile_;
+    std::optional<QTextStream> trace_;
+};
+
+// The key states of a script's letters (UDLR123 in the order of KeyState).
+KeyStates keyStates(const QString &letters);
