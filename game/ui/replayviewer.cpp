@@ -36,7 +36,7 @@ public:
     bool readyToDraw() const override { return drawing_; }
     void present() override { viewer_.view_->present(); }
     int frameRate() const override { return frameRate_; }
-    void stopTimer() override { viewer_.timer_->setEnabled(false); }
+    void stopTimer() override { viewer_.timer_->stop(); }
     void leaveMatchMode() override { drawing_ = false; }
 
     // The counter panel's frame rate, counted from the recorded lag counts as the timer did.
@@ -81,8 +81,13 @@ ReplayViewer::ReplayViewer(GameState &gs, const Replay &replay, const ReplaySour
     font.setPointSize(14);
     badge_->setFont(font);
     badge_->hide();
-    timer_ = new GameTimer(this);
-    connect(timer_, &GameTimer::timer, this, [this](int lag) { play(lag); });
+    // Unlike the match timer, the viewer plays on without the focus, as a video does.
+    timer_ = new QTimer(this);
+    timer_->setTimerType(Qt::PreciseTimer);
+    timer_->setInterval(GameTimer::interval);
+    connect(timer_, &QTimer::timeout, this, [this] {
+        play(int(std::clamp<qint64>(sinceTick_.restart(), 1, 1000)));
+    });
 }
 
 ReplayViewer::~ReplayViewer()
@@ -98,7 +103,10 @@ bool ReplayViewer::start()
     setGeometry(area);
     if (!match_.setUp(gs_, *host_, sources_))
         return false;
-    view_->setGeometry(rect());
+    // A match recorded on another screen size is shown in the middle of this one.
+    const QSize frame(gs_.screenWidth, gs_.screenHeight);
+    view_->setGeometry(QRect(QPoint((width() - frame.width()) / 2, (height() - frame.height()) / 2),
+                             frame));
     if (const auto diverged = match_.check(gs_, 0)) {
         exitCode_ = 3;
         showError(QStringLiteral("Záznam sa nezhoduje s hrou už od začiatku: hra alebo jej "
@@ -106,9 +114,11 @@ bool ReplayViewer::start()
         return false;
     }
     view_->present();
+    raise();
     activateWindow();
     setFocus();
-    timer_->setEnabled(true);
+    sinceTick_.start();
+    timer_->start();
     return true;
 }
 
@@ -127,7 +137,7 @@ void ReplayViewer::play(int milliseconds)
         if (const auto diverged = match_.check(gs_, cursor_.tickNumber())) {
             exitCode_ = 3;
             finished_ = true;
-            timer_->setEnabled(false);
+            timer_->stop();
             showError(QStringLiteral("Záznam sa od ťahu %1 nezhoduje s hrou: hra alebo jej "
                                      "súbory sa od nahrávania zmenili.")
                           .arg(*diverged));
@@ -156,7 +166,7 @@ void ReplayViewer::finish(int delayMs)
     if (finished_)
         return;
     finished_ = true;
-    timer_->setEnabled(false);
+    timer_->stop();
     QTimer::singleShot(delayMs, this, &QWidget::close);
 }
 
@@ -215,7 +225,7 @@ void ReplayViewer::focusOutEvent(QFocusEvent *event)
 void ReplayViewer::closeEvent(QCloseEvent *event)
 {
     finished_ = true;
-    timer_->setEnabled(false);
+    timer_->stop();
     gs_.Sound.stop();
     QWidget::closeEvent(event);
 }

@@ -2,11 +2,12 @@
 
 #include "game/rules/replay/playback.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 #include <memory>
 
-class GameTimer;
 class QLabel;
+class QTimer;
 class SurfaceView;
 struct GameState;
 
@@ -49,7 +50,8 @@ private:
     std::unique_ptr<Host> host_;
     SurfaceView *view_;
     QLabel *badge_;
-    GameTimer *timer_;
+    QTimer *timer_;
+    QElapsedTimer sinceTick_;
     qint64 budget_ = 0; // replay milliseconds owed to the ticks
     bool paused_ = false;
     bool fast_ = false;

@@ -4,7 +4,7 @@
 # flying as he did; zk3 --replay shows it on the screen, pauses on Space and ends on Escape.
 # Usage (under xvfb-run): e2e_replay.sh <program folder of the build> [folder for screenshots]
 set -euo pipefail
-bin=$1
+bin=$(cd "$1" && pwd)
 shots=${2:-}
 . "$(dirname "$0")/e2e_common.sh"
 
@@ -35,7 +35,10 @@ xdotool keydown Tab
 sleep 0.2
 xdotool keyup Tab
 sleep 0.3
-xdotool key --window "$id" alt+F4 || true
+# Alt+F4 through the server, as a user presses it (sent to the window alone, it leaves the
+# window manager closing the next window that opens).
+xdotool windowactivate --sync "$id" 2>/dev/null || true
+xdotool key alt+F4
 wait_for_exit "when its window was closed"
 
 replay=$(ls "$folder"/replays/*.zkr 2>/dev/null | head -1)
@@ -44,6 +47,8 @@ case $(basename "$replay") in
   [0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]_[0-9][0-9]-[0-9][0-9]-[0-9][0-9].zkr) ;;
   *) echo "replay named $(basename "$replay")" >&2; exit 1 ;;
 esac
+
+[ -z "$shots" ] || { mkdir -p "$shots" && cp "$replay" "$shots/"; }
 
 # zk3-sim plays it from another folder, with every hash matching (exit 0).
 mkdir "$folder/sim"
@@ -59,7 +64,7 @@ grep -q 'WaveList2:' "$folder/sim/trace.csv" ||
   { echo "player 2's arrows are not in the replay" >&2; exit 1; }
 
 # The game shows the replay: the arena (not a black screen), paused on Space, ended on Escape.
-QT_QPA_PLATFORM=xcb ALSOFT_DRIVERS=null "$folder/zk3" --replay "$replay" &
+QT_QPA_PLATFORM=xcb ALSOFT_DRIVERS=null "$folder/zk3" --replay "$replay" 2>"$folder/viewer.err" &
 game=$!
 sleep 4.5
 import -window root "$folder/replay.png"
@@ -74,7 +79,7 @@ if [ -n "$shots" ]; then
 fi
 mean=$(convert "$folder/replay.png" -colorspace gray -format '%[fx:mean]' info:)
 awk -v m="$mean" 'BEGIN { exit !(m > 0.05) }' ||
-  { echo "zk3 --replay shows a black screen (mean $mean)" >&2; exit 1; }
+  { echo "zk3 --replay shows a black screen (mean $mean)" >&2; cat "$folder/viewer.err" >&2; exit 1; }
 changed=$(compare -metric AE "$folder/paused.png" "$folder/paused2.png" null: 2>&1 || true)
 [ "${changed%% *}" = 0 ] || { echo "the paused replay still moves ($changed pixels)" >&2; exit 1; }
 xdotool key Escape
