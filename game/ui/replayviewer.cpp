@@ -85,9 +85,8 @@ ReplayViewer::ReplayViewer(GameState &gs, const Replay &replay, const ReplaySour
     timer_ = new QTimer(this);
     timer_->setTimerType(Qt::PreciseTimer);
     timer_->setInterval(GameTimer::interval);
-    connect(timer_, &QTimer::timeout, this, [this] {
-        play(int(std::clamp<qint64>(sinceTick_.restart(), 1, 1000)));
-    });
+    connect(timer_, &QTimer::timeout, this,
+            [this] { play(int(std::clamp<qint64>(sinceTick_.restart(), 1, 1000))); });
 }
 
 ReplayViewer::~ReplayViewer()
@@ -105,8 +104,8 @@ bool ReplayViewer::start()
         return false;
     // A match recorded on another screen size is shown in the middle of this one.
     const QSize frame(gs_.screenWidth, gs_.screenHeight);
-    view_->setGeometry(QRect(QPoint((width() - frame.width()) / 2, (height() - frame.height()) / 2),
-                             frame));
+    view_->setGeometry(
+        QRect(QPoint((width() - frame.width()) / 2, (height() - frame.height()) / 2), frame));
     if (const auto diverged = match_.check(gs_, 0)) {
         exitCode_ = 3;
         showError(QStringLiteral("Záznam sa nezhoduje s hrou už od začiatku: hra alebo jej "

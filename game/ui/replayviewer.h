@@ -26,6 +26,8 @@ public:
     bool start();
     // The program's exit code once the window has closed: 0, or 3 after a divergence.
     int exitCode() const { return exitCode_; }
+    // The number of recorded ticks played so far.
+    std::uint32_t tick() const { return cursor_.tickNumber(); }
     bool paused() const { return paused_; }
     bool fast() const { return fast_; }
     // Plays `milliseconds` of real time (tests call it; the timer does at each tick).

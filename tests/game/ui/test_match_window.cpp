@@ -2,6 +2,7 @@
 // runs the match, the match view keeps its keys, and the end of the match restores the window.
 #include "tests/game/rules/test_match_fixture.h"
 
+#include "game/rules/replay/replay.h"
 #include "game/rules/sprites/tplayer.h"
 #include "game/ui/matchview.h"
 #include "game/ui/tmain.h"
@@ -107,6 +108,19 @@ TEST(MatchWindow, FailedStartThenAMatchAndBackToSettings)
     EXPECT_FALSE(window.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_TRUE(window.windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_EQ(window.size(), settingsBounds.size());
+
+    // The match (and only it: the failed start recorded nothing) left its replay.
+    const QStringList replays = QDir(files.path("replays")).entryList({"*.zkr"}, QDir::Files);
+    ASSERT_EQ(replays.size(), 1);
+    const ReplayRead read = decodeReplay(readBytes(files.path("replays/" + replays[0])));
+    ASSERT_TRUE(read.replay) << qPrintable(read.error.detail);
+    const Replay &replay = *read.replay;
+    EXPECT_TRUE(replay.endedByDeath);
+    ASSERT_GT(replay.ticks.size(), 2u);
+    EXPECT_GT(replay.ticks[0].lagCount, 3000); // the countdown
+    EXPECT_TRUE(replay.ticks[1].keys1.held(KeyState::Up));
+    EXPECT_TRUE(replay.ticks[1].keys2.held(KeyState::Button2)); // Tab
+    EXPECT_EQ(replay.settings.players[0].name, files.settings().players[0].name);
     window.close();
 }
 

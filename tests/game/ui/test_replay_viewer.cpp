@@ -1,0 +1,172 @@
+// zk3 --replay: the command line, and the viewer playing a recorded match at its recorded
+// speed (Space pauses, Right plays four times faster, Escape ends), noticing a divergence, and
+// refusing bad files with the game's messages.
+#include "tests/game/rules/test_match_fixture.h"
+
+#include "game/rules/replay/recorder.h"
+#include "game/rules/sprites/tplayer.h"
+#include "game/ui/commandline.h"
+#include "game/ui/replayviewer.h"
+#include "platform/ui/dialogs.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+
+using namespace matchfixture;
+
+namespace {
+
+void sendKey(QWidget *target, QEvent::Type type, int key)
+{
+    QKeyEvent e(type, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &e);
+}
+
+void settle(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+class ViewerTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        files.writeAll();
+        const Settings s = files.settings();
+        GameState gs;
+        MatchFolder::loadPlayers(gs, s);
+        ReplayRecorder recorder;
+        recorder.begin(gs, s, 77);
+        RecordingHost host;
+        ASSERT_TRUE(setupMatch(gs, s, host));
+        recorder.started(gs);
+        for (int i = 0; i < 200; ++i) {
+            TickInput t;
+            t.lagCount = i == 0 ? 3200 : 16;
+            t.keys[0].set(KeyState::Up, true);
+            t.keys[1].set(KeyState::Left, i % 3 == 0);
+            step(gs, t);
+            recorder.stepped(t, gs);
+        }
+        replay = recorder.finish(gs);
+    }
+
+    MatchFolder files;
+    Replay replay;
+};
+
+} // namespace
+
+TEST(CommandLine, OptionsAndMistakes)
+{
+    struct Case
+    {
+        QStringList args;
+        bool help;
+        const char *replay;
+        bool error;
+    };
+    const Case cases[] = {
+        {{"zk3"}, false, "", false},
+        {{"zk3", "--help"}, true, "", false},
+        {{"zk3", "-h"}, true, "", false},
+        {{"zk3", "--replay", "a b.zkr"}, false, "a b.zkr", false},
+        {{"zk3", "--replay=x.zkr"}, false, "x.zkr", false},
+        {{"zk3", "--replay"}, false, "", true},
+        {{"zk3", "--arena"}, false, "", true},
+        {{"zk3", "x.zkr"}, false, "", true},
+    };
+    for (const Case &c : cases) {
+        const CommandLine line = parseCommandLine(c.args);
+        EXPECT_EQ(line.help, c.help) << qPrintable(c.args.join(' '));
+        EXPECT_EQ(line.replay, QString::fromUtf8(c.replay)) << qPrintable(c.args.join(' '));
+        EXPECT_EQ(!line.error.isEmpty(), c.error) << qPrintable(c.args.join(' '));
+    }
+    const QString help = commandLineHelp();
+    for (const char *says : {"--replay SÚBOR", "medzerník", "šípka vpravo", "Escape", "replays/"})
+        EXPECT_TRUE(help.contains(QString::fromUtf8(says))) << says;
+}
+
+TEST_F(ViewerTest, PlaysAtTheRecordedSpeedPausesAndHurries)
+{
+    const ReplaySources sources = locateReplayFiles(replay);
+    ASSERT_TRUE(sources.allSame());
+    GameState gs;
+    ReplayViewer viewer(gs, replay, sources);
+    viewer.setAttribute(Qt::WA_QuitOnClose, false);
+    ASSERT_TRUE(viewer.start());
+    viewer.play(3000); // the countdown's tick is not due yet
+    EXPECT_EQ(viewer.tick(), 0u);
+    const double x0 = gs.player1->x();
+    viewer.play(200); // 3200 ms: the first tick
+    EXPECT_EQ(viewer.tick(), 1u);
+    viewer.play(160);
+    EXPECT_EQ(viewer.tick(), 11u);
+    EXPECT_GT(gs.player1->x(), x0);
+
+    sendKey(&viewer, QEvent::KeyPress, Qt::Key_Space);
+    sendKey(&viewer, QEvent::KeyRelease, Qt::Key_Space);
+    EXPECT_TRUE(viewer.paused());
+    viewer.play(500);
+    EXPECT_EQ(viewer.tick(), 11u);
+    sendKey(&viewer, QEvent::KeyPress, Qt::Key_Space);
+    EXPECT_FALSE(viewer.paused());
+
+    sendKey(&viewer, QEvent::KeyPress, Qt::Key_Right);
+    EXPECT_TRUE(viewer.fast());
+    viewer.play(160); // 640 ms of the match
+    EXPECT_EQ(viewer.tick(), 51u);
+    sendKey(&viewer, QEvent::KeyRelease, Qt::Key_Right);
+    EXPECT_FALSE(viewer.fast());
+    viewer.play(16);
+    EXPECT_EQ(viewer.tick(), 52u);
+
+    sendKey(&viewer, QEvent::KeyPress, Qt::Key_Escape);
+    settle(50);
+    EXPECT_FALSE(viewer.isVisible());
+    EXPECT_EQ(viewer.exitCode(), 0);
+}
+
+TEST_F(ViewerTest, ADivergenceStopsWithAMessage)
+{
+    replay.ticks[30].keys1.set(KeyState::Up, false);
+    const ReplaySources sources = locateReplayFiles(replay);
+    ScriptedDialogs answers;
+    DialogsOverride installed(answers);
+    GameState gs;
+    ReplayViewer viewer(gs, replay, sources);
+    viewer.setAttribute(Qt::WA_QuitOnClose, false);
+    ASSERT_TRUE(viewer.start());
+    viewer.play(3200 + 200 * 16);
+    EXPECT_EQ(viewer.exitCode(), 3);
+    EXPECT_EQ(viewer.tick(), 60u);
+    ASSERT_EQ(answers.errors.size(), 1);
+    EXPECT_TRUE(answers.errors[0].contains("od ťahu 60")) << qPrintable(answers.errors[0]);
+}
+
+TEST_F(ViewerTest, BadFilesAreRefusedWithTheGamesMessages)
+{
+    ScriptedDialogs answers;
+    DialogsOverride installed(answers);
+    GameState gs;
+    writeBytes(files.path("ini.zkr"), "[Hrac1]\nmeno=x\n");
+    EXPECT_EQ(watchReplay(gs, files.path("ini.zkr")), 2);
+    QByteArray future = encodeReplay(replay);
+    future[4] = 7;
+    writeBytes(files.path("future.zkr"), future);
+    EXPECT_EQ(watchReplay(gs, files.path("future.zkr")), 2);
+    EXPECT_EQ(watchReplay(gs, files.path("nowhere.zkr")), 1);
+    writeBytes(files.path("match.zkr"), encodeReplay(replay));
+    files.writePlayerSounds("p2.zks", {"water"}); // changed since the recording
+    EXPECT_EQ(watchReplay(gs, files.path("match.zkr")), 4);
+    ASSERT_EQ(answers.errors.size(), 4);
+    EXPECT_TRUE(answers.errors[0].contains("nie je záznam zápasu"));
+    EXPECT_TRUE(answers.errors[1].contains("novšia verzia"));
+    EXPECT_TRUE(answers.errors[2].contains("nowhere.zkr"));
+    EXPECT_TRUE(answers.errors[3].contains("p2.zks") && answers.errors[3].contains("zmenil"));
+}
