@@ -104,7 +104,7 @@ const Replay &duelReplay()
     return replay;
 }
 
-double replayTicksPerSecond = 0, realTimeFactor = 0, stepNs = 0, recordNs = 0;
+double replayTicksPerSecond = 0, realTimeFactor = 0, stepNs = 0, recordNs = 0, recorderNs = 0;
 
 void BM_ReplayWithoutDrawing(benchmark::State &state)
 {
@@ -147,7 +147,7 @@ void stepDuel(benchmark::State &state, bool recording)
     const Replay &replay = duelReplay();
     const Settings s = duelSettings();
     qint64 ticks = 0;
-    double seconds = 0;
+    double seconds = 0, recorderSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         GameState gs;
@@ -165,8 +165,13 @@ void stepDuel(benchmark::State &state, bool recording)
         while (!cursor.atEnd()) {
             const TickInput input = cursor.take();
             const StepResult r = step(gs, input);
-            if (recording)
+            if (recording) {
+                const auto before = std::chrono::steady_clock::now();
                 recorder.stepped(input, gs);
+                recorderSeconds +=
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - before)
+                        .count();
+            }
             if (r.outcome == StepResult::Outcome::ending)
                 break;
         }
@@ -180,6 +185,10 @@ void stepDuel(benchmark::State &state, bool recording)
     }
     (recording ? recordNs : stepNs) = seconds * 1e9 / double(ticks);
     state.counters["ns/tick"] = seconds * 1e9 / double(ticks);
+    if (recording) {
+        recorderNs = recorderSeconds * 1e9 / double(ticks);
+        state.counters["recorder ns/tick"] = recorderNs;
+    }
 }
 
 void BM_Step(benchmark::State &state)
@@ -202,6 +211,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    // The arena names its collections by bare names, as the game finds them: from its folder.
+    QDir::setCurrent(QStringLiteral(ZK3_PROGRAM_DIR));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     const Replay &replay = duelReplay();
@@ -211,9 +222,10 @@ int main(int argc, char **argv)
     std::printf("replay without drawing: %.0f ticks/s, %.0f x real time\n", replayTicksPerSecond,
                 realTimeFactor);
     if (stepNs > 0 && recordNs > 0)
-        std::printf("step %.0f ns/tick, with the recorder %.0f ns/tick: recording costs %.2f %% "
-                    "of a step and %.4f %% of a 16 ms tick\n",
-                    stepNs, recordNs, (recordNs - stepNs) / stepNs * 100.0,
-                    (recordNs - stepNs) / 16e6 * 100.0);
+        std::printf("step %.0f ns/tick; with the recorder %.0f ns/tick, of which the recorder "
+                    "itself %.0f ns (every 60th tick hashes the state): %.2f %% of a step, "
+                    "%.4f %% of a 16 ms tick\n",
+                    stepNs, recordNs, recorderNs, recorderNs / stepNs * 100.0,
+                    recorderNs / 16e6 * 100.0);
     return 0;
 }

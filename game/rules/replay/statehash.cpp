@@ -13,7 +13,9 @@
 
 #include <bit>
 #include <cstring>
+#include <typeindex>
 #include <typeinfo>
+#include <unordered_map>
 
 namespace {
 
@@ -30,13 +32,6 @@ public:
     void add(double v) { add(std::bit_cast<std::uint64_t>(v)); }
     void add(int v) { add(std::uint64_t(std::int64_t(v))); }
     void add(bool v) { add(std::uint64_t(v)); }
-    void add(const char *text)
-    {
-        std::uint64_t f = 0xcbf29ce484222325ull; // FNV-1a
-        for (; *text; ++text)
-            f = (f ^ std::uint8_t(*text)) * 0x100000001b3ull;
-        add(f);
-    }
     void add(const QString &text)
     {
         std::uint64_t f = 0xcbf29ce484222325ull;
@@ -54,17 +49,25 @@ public:
         add(image->width());
         add(image->height());
     }
-    // Another sprite a sprite refers to: its place in creation order, or -1 for none.
-    void add(const TSprite *other, const GameState &gs)
+    // Another sprite a sprite refers to: its slot in the engine's table, which the same course
+    // of a match fills alike; -1 for none.
+    void add(const TSprite *other)
     {
-        const auto &all = gs.engine.sprites();
-        int index = -1;
-        for (std::size_t i = 0; other && i < all.size(); ++i)
-            if (all[i] == other) {
-                index = int(i);
-                break;
-            }
-        add(index);
+        add(other ? std::int64_t(other->slot()) << 32 | other->generation() : std::int64_t(-1));
+    }
+    void add(std::int64_t v) { add(std::uint64_t(v)); }
+    // A class: the hash of its name, computed once per class.
+    void add(const std::type_info &type)
+    {
+        static std::unordered_map<std::type_index, std::uint64_t> names;
+        auto [at, fresh] = names.try_emplace(std::type_index(type), 0);
+        if (fresh) {
+            std::uint64_t f = 0xcbf29ce484222325ull; // FNV-1a
+            for (const char *c = type.name(); *c; ++c)
+                f = (f ^ std::uint8_t(*c)) * 0x100000001b3ull;
+            at->second = f;
+        }
+        add(at->second);
     }
     std::uint64_t value() const { return h_ ^ (h_ >> 29); }
 
@@ -92,9 +95,52 @@ void addPlayer(Hasher &h, const Tplayer &p)
     h.add(p.stats.speed);
 }
 
-void addSprite(Hasher &h, const TSprite &s, const GameState &gs)
+// The fields a rotating sprite's class adds; the commonest classes first, each ends the search.
+void addRotating(Hasher &h, const TImageSpriteEx &e)
 {
-    h.add(typeid(s).name());
+    h.add(e.angle);
+    h.add(e.alpha);
+    if (const auto *m = dynamic_cast<const Tbod *>(&e)) {
+        for (int v : {m->age, m->lifetime, m->fall, m->spinRate})
+            h.add(v);
+        h.add(m->vx);
+        h.add(m->vy);
+    } else if (const auto *a = dynamic_cast<const Tstrela *>(&e)) {
+        h.add(a->age);
+        h.add(a->vx);
+        h.add(a->vy);
+        h.add(a->damage);
+        h.add(a->wet);
+        h.add(a->owner());
+        if (const auto *f = dynamic_cast<const Tplamen *>(&e)) {
+            h.add(f->heading);
+            h.add(f->reflected);
+        }
+    } else if (const auto *p = dynamic_cast<const Tplayer *>(&e)) {
+        addPlayer(h, *p);
+    } else if (const auto *o = dynamic_cast<const Tstaticsprite *>(&e)) {
+        h.add(o->live);
+        h.add(o->supported);
+        h.add(o->destroyed);
+    } else if (const auto *g = dynamic_cast<const Tghost *>(&e)) {
+        h.add(g->remaining);
+        h.add(g->duration);
+        h.add(g->owner.get());
+    } else if (const auto *d = dynamic_cast<const Tdorazacka *>(&e)) {
+        h.add(d->vx);
+        h.add(d->vy);
+        h.add(d->energy);
+        h.add(d->fullEnergy);
+        h.add(d->target.get());
+    } else if (const auto *t = dynamic_cast<const Tstit *>(&e)) {
+        h.add(t->strength);
+        h.add(t->owner.get());
+    }
+}
+
+void addSprite(Hasher &h, const TSprite &s)
+{
+    h.add(typeid(s));
     h.add(s.x());
     h.add(s.y());
     h.add(s.width());
@@ -104,61 +150,17 @@ void addSprite(Hasher &h, const TSprite &s, const GameState &gs)
     h.add(s.collides);
     h.add(s.moves);
     h.add(s.visible);
-    if (const auto *b = dynamic_cast<const TBackgroundSprite *>(&s))
-        h.add(b->image);
     if (const auto *i = dynamic_cast<const TImageSprite *>(&s)) {
         h.add(i->image);
         h.add(i->frame);
         h.add(i->frameSpeed);
         h.add(i->frameCount);
         h.add(i->frameStart);
-    }
-    if (const auto *e = dynamic_cast<const TImageSpriteEx *>(&s)) {
-        h.add(e->angle);
-        h.add(e->alpha);
-    }
-    if (const auto *p = dynamic_cast<const Tplayer *>(&s))
-        addPlayer(h, *p);
-    if (const auto *a = dynamic_cast<const Tstrela *>(&s)) {
-        h.add(a->age);
-        h.add(a->vx);
-        h.add(a->vy);
-        h.add(a->damage);
-        h.add(a->wet);
-        h.add(a->owner(), gs);
-    }
-    if (const auto *f = dynamic_cast<const Tplamen *>(&s)) {
-        h.add(f->heading);
-        h.add(f->reflected);
-    }
-    if (const auto *g = dynamic_cast<const Tghost *>(&s)) {
-        h.add(g->remaining);
-        h.add(g->duration);
-        h.add(g->owner.get(), gs);
-    }
-    if (const auto *m = dynamic_cast<const Tbod *>(&s)) {
-        for (int v : {m->age, m->lifetime, m->fall, m->spinRate})
-            h.add(v);
-        h.add(m->vx);
-        h.add(m->vy);
-    }
-    if (const auto *d = dynamic_cast<const Tdorazacka *>(&s)) {
-        h.add(d->vx);
-        h.add(d->vy);
-        h.add(d->energy);
-        h.add(d->fullEnergy);
-        h.add(d->target.get(), gs);
-    }
-    if (const auto *t = dynamic_cast<const Tstit *>(&s)) {
-        h.add(t->strength);
-        h.add(t->owner.get(), gs);
-    }
-    if (const auto *o = dynamic_cast<const Tstaticsprite *>(&s)) {
-        h.add(o->live);
-        h.add(o->supported);
-        h.add(o->destroyed);
-    }
-    if (const auto *f = dynamic_cast<const Tfunct *>(&s)) {
+        if (const auto *e = dynamic_cast<const TImageSpriteEx *>(i))
+            addRotating(h, *e);
+    } else if (const auto *b = dynamic_cast<const TBackgroundSprite *>(&s)) {
+        h.add(b->image);
+    } else if (const auto *f = dynamic_cast<const Tfunct *>(&s)) {
         h.add(f->spin);
         h.add(f->lastAttack);
         h.add(f->finished);
@@ -182,6 +184,6 @@ std::uint64_t matchStateHash(const GameState &gs)
     h.add(std::uint64_t(next()));
     h.add(gs.engine.spriteCount());
     for (const TSprite *s : gs.engine.sprites())
-        addSprite(h, *s, gs);
+        addSprite(h, *s);
     return h.value();
 }
