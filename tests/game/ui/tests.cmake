@@ -22,3 +22,8 @@ add_test(NAME game.ui.e2e.MatchLeavesAReplayThatPlaysBack
     ${dir}/e2e_replay.sh ${ZK3_PROGRAM_DIR} ${CMAKE_BINARY_DIR}/e2e-replay)
 set_tests_properties(game.ui.e2e.MatchLeavesAReplayThatPlaysBack PROPERTIES
   ENVIRONMENT "ALSOFT_DRIVERS=null;ASAN_OPTIONS=detect_leaks=0" TIMEOUT 180)
+
+# The desktop entry and the replay file type that scripts/install-desktop registers.
+find_program(DESKTOP_FILE_VALIDATE desktop-file-validate REQUIRED)
+add_test(NAME game.ui.DesktopEntryOpensReplays
+  COMMAND ${dir}/desktop_entry.sh ${ZK3_PROGRAM_DIR})
