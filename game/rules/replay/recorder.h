@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 
 struct GameState;
