@@ -262,3 +262,46 @@ TEST(Sound, WaveWriterRecordsWhatIsPlayed)
         loud += (bytes[i] != 0 && quint8(bytes[i]) != 0x80) ? 1 : 0;
     EXPECT_GT(loud, (bytes.size() - data) / 4);
 }
+
+TEST_F(SoundTest, StopRequestsAreReportedToo)
+{
+    QStringList stops;
+    list.setOnStop([&stops](const QString &name) { stops << name; });
+    list.play(QStringLiteral("fire"));
+    list.stop(QStringLiteral("FIRE"));
+    list.find(QStringLiteral("water"))->stop();
+    EXPECT_EQ(requests, QStringList{QStringLiteral("fire")});
+    EXPECT_EQ(stops, (QStringList{QStringLiteral("fire"), QStringLiteral("water")}));
+}
+
+TEST_F(SoundTest, TheLoopbackOutputMixesOnDemand)
+{
+    // Peak of 16-bit stereo frames [from, to).
+    const auto peak = [](const std::vector<qint16> &s, int from, int to) {
+        int p = 0;
+        for (int i = 2 * from; i < 2 * to; ++i)
+            p = std::max(p, std::abs(int(s[std::size_t(i)])));
+        return p;
+    };
+    output.startLoopback(48000);
+    ASSERT_TRUE(output.isLoopback());
+    EXPECT_EQ(output.sampleRate(), 48000);
+    list.prepare(output);
+    std::vector<qint16> mix(2 * 48000);
+    output.render(mix.data(), 4800);    // 0.1 s of nothing
+    list.play(QStringLiteral("water")); // looped, panned right
+    output.render(mix.data() + 2 * 4800, 19200);
+    list.stop(QStringLiteral("water"));
+    output.render(mix.data() + 2 * 24000, 24000);
+    EXPECT_LT(peak(mix, 0, 4800), 10);       // silence (OpenAL dithers by a step)
+    EXPECT_GT(peak(mix, 4800, 24000), 3000); // 0.4 s of the loop, past its 0.5 s length
+    EXPECT_LT(peak(mix, 25000, 48000), 10);  // stopped
+    int left = 0, right = 0;
+    for (int i = 4800; i < 24000; ++i) {
+        left = std::max(left, std::abs(int(mix[std::size_t(2 * i)])));
+        right = std::max(right, std::abs(int(mix[std::size_t(2 * i + 1)])));
+    }
+    EXPECT_GT(right, 2 * left); // pan 100 is on the right
+    output.stop();
+    EXPECT_FALSE(output.isLoopback());
+}
