@@ -5,6 +5,7 @@
 #include "game/ui/replayviewer.h"
 #include "game/ui/tloadform.h"
 #include "game/ui/tmain.h"
+#include "platform/ui/translations.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,6 +15,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(Tmain::applicationTitle);
+    installSlovakQtTexts(app);
 
     const CommandLine commandLine = parseCommandLine(QApplication::arguments());
     if (commandLine.help) {
