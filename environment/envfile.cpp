@@ -2,6 +2,8 @@
 
 #include "platform/core/ini.h"
 
+#include <algorithm>
+
 namespace envkey {
 
 QString spriteSection(int n)
@@ -120,6 +122,42 @@ std::optional<EnvObject> readEnvObject(const IniFile &ini, int n)
     const QString f = functSection(n);
     if (ini.sectionExists(f))
         o.funct = readFunct(ini, f);
+    return o;
+}
+
+namespace {
+
+int coordinate(int value)
+{
+    return std::clamp(value, -envlimits::coordinate, envlimits::coordinate);
+}
+
+int amount(int value)
+{
+    return std::clamp(value, -envlimits::amount, envlimits::amount);
+}
+
+} // namespace
+
+EnvObject withinPlayLimits(const EnvObject &object)
+{
+    EnvObject o = object;
+    EnvSprite &s = o.sprite;
+    for (int *v : {&s.x, &s.y})
+        *v = coordinate(*v);
+    for (std::optional<int> *v : {&s.width, &s.height})
+        if (*v)
+            **v = coordinate(**v);
+    for (int *v : {&s.z, &s.live, &s.hurt, &s.angle, &s.alpha})
+        *v = amount(*v);
+    // material, atack and the booleans only choose: nothing computes with them.
+    if (EnvFunct *f = o.funct ? &*o.funct : nullptr) {
+        for (int *v : {&f->x, &f->y})
+            *v = coordinate(*v);
+        for (int *v : {&f->spin, &f->spinmin, &f->spinmax, &f->interval, &f->atcinterval, &f->pwr,
+                       &f->xsp, &f->ysp, &f->liv, &f->tleft, &f->ttop, &f->tright, &f->tbottom})
+            *v = amount(*v);
+    }
     return o;
 }
 

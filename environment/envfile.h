@@ -191,6 +191,22 @@ struct EnvObject
     std::optional<EnvFunct> funct; // present when section funct n holds a key
 };
 
+// The ranges in which the game uses an arena's numbers. The records above keep whatever 32-bit
+// value the file holds, so that the editor writes back what it read; the game takes its copy
+// through withinPlayLimits, so that no sum or difference the rules compute can overflow.
+namespace envlimits {
+// Positions, launch points and sizes, in pixels: far beyond any screen, yet a sprite's edges and
+// the bounds of its turned picture stay well within the range of the drawing arithmetic.
+constexpr int coordinate = 1 << 20;
+// Every other number (layers, angles and their bounds, trigger boxes, times, counts, damage,
+// divisors, alpha): the sum of two still fits in 32 bits.
+constexpr int amount = 1 << 30;
+} // namespace envlimits
+
+// The object as the game uses it: every number clamped into its range of envlimits. Values a
+// normal arena holds are far inside and come out unchanged.
+EnvObject withinPlayLimits(const EnvObject &object);
+
 // Reading never fails once the file is open (IniFile throws if it cannot be read).
 EnvHeader readEnvHeader(const IniFile &ini, const EnvHeader &defaults);
 // Object n (from 1), or nothing when sprite n has no image: the list ends there.

@@ -6,13 +6,7 @@
 #include "game/rules/sprites/tstaticsprite.h"
 #include "platform/core/ini.h"
 
-#include <algorithm>
-
 namespace {
-
-// Far beyond any screen, yet small enough that a turned picture's bounds stay within the range
-// of the drawing arithmetic: a hand-edited size of two thousand million pixels cannot overflow it.
-constexpr int maxSide = 1 << 20;
 
 // Every name an object's rules will look up later, checked now so that a broken arena fails
 // at setup and not in the middle of the match. The water's hit sound is the one exception: it
@@ -53,8 +47,8 @@ void applySprite(GameState &game, Tstaticsprite &o, const EnvSprite &s)
     o.tiled = s.tiled;
     o.push = s.push;
     o.image = game.sys.find(s.image);
-    o.setWidth(std::clamp(s.width.value_or(o.image->width()), -maxSide, maxSide));
-    o.setHeight(std::clamp(s.height.value_or(o.image->height()), -maxSide, maxSide));
+    o.setWidth(s.width.value_or(o.image->width()));
+    o.setHeight(s.height.value_or(o.image->height()));
     o.setX(s.x);
     o.setY(s.y);
     o.setZ(s.z);
@@ -90,8 +84,10 @@ void applyFunct(Tfunct &t, const EnvFunct &f)
 
 } // namespace
 
-Tstaticsprite *instantiateObject(GameState &game, const EnvObject &object)
+Tstaticsprite *instantiateObject(GameState &game, const EnvObject &fromFile)
 {
+    // Whatever the file says, the rules compute only with numbers that cannot overflow.
+    const EnvObject object = withinPlayLimits(fromFile);
     checkNames(game, object);
     auto *o = game.engine.create<Tstaticsprite>(game);
     applySprite(game, *o, object.sprite);

@@ -17,7 +17,8 @@ struct GameState;
 int instantiateEnvironment(GameState &game, const IniFile &ini);
 
 // Checks every name the object will need, then creates its static sprite and, if it has one,
-// its function sprite. Nothing is created when a name is missing.
+// its function sprite, with every number brought within the play limits (withinPlayLimits).
+// Nothing is created when a name is missing.
 Tstaticsprite *instantiateObject(GameState &game, const EnvObject &object);
 
 // Plays a sound of `envwave` by name; an empty name plays nothing, a missing one throws.

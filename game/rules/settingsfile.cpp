@@ -66,6 +66,8 @@ Settings readSettings(const IniFile &ini)
         p.skills.spel = ini.readInteger(sec, QStringLiteral("sspell"), 10);
         p.skills.spd = ini.readInteger(sec, QStringLiteral("sspeed"), 10);
         p.skills.odl = ini.readInteger(sec, QStringLiteral("sres"), 10);
+        // As the skill frame would show them: a hand-edited file cannot ask for more.
+        p.skills = withinFrameLimits(p.skills);
         p.sound = ini.readString(sec, QStringLiteral("sound"), QStringLiteral("sound.zks"));
         p.image = ini.readString(sec, QStringLiteral("image"), images[i]);
     }

@@ -30,7 +30,8 @@ struct Settings
 Settings firstRunSettings(const QString &programDir);
 
 // Reads an existing settings file. Missing keys (and numbers or booleans that are no numbers)
-// take the read defaults: bare file names, "Strela", skills 10 and every option on.
+// take the read defaults: bare file names, "Strela", skills 10 and every option on. Skills come
+// within the skill frame's limits (withinFrameLimits).
 Settings readSettings(const IniFile &ini);
 
 // Writes every key, in the order a fresh file gets them (each write reaches the disk when the

@@ -1,5 +1,6 @@
 #include "game/rules/skills.h"
 
+#include <algorithm>
 #include <cmath>
 
 Tstats statsFromSkills(const Skills &skills)
@@ -11,4 +12,15 @@ Tstats statsFromSkills(const Skills &skills)
     s.resist = int(std::nearbyint(skills.odl / 50.0)) - 1;
     s.life = skills.ziv + skills.odl / 2;
     return s;
+}
+
+Skills withinFrameLimits(const Skills &skills)
+{
+    Skills out = skills;
+    int left = skillrules::total - 4 * skillrules::minimum;
+    for (int *skill : {&out.ziv, &out.spel, &out.spd, &out.odl}) {
+        *skill = std::clamp(*skill, skillrules::minimum, skillrules::minimum + left);
+        left -= *skill - skillrules::minimum;
+    }
+    return out;
 }

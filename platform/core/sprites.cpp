@@ -14,11 +14,20 @@
 
 namespace {
 
-// Right or bottom edge of a rectangle starting at start, kept inside the int range.
-int edge(int start, int size)
+// The rectangles handed to drawing keep their corners within +-2^30 and their sizes within
+// +-2^29, so that nothing QRect and QPoint compute from them (right = left + width - 1,
+// width = right - left + 1, a centre, a picture's offset from it) can overflow. A sprite
+// further out lies far off any surface, where drawing it shows nothing either way.
+constexpr long long farCorner = 1LL << 30;
+constexpr long long farSize = 1LL << 29;
+
+QRect drawableRect(double x, double y, long long width, long long height)
 {
-    const long long end = (long long)start + size;
-    return int(std::clamp<long long>(end, INT_MIN, INT_MAX));
+    const long long left = std::clamp<long long>(Trunc(x), -farCorner, farCorner);
+    const long long top = std::clamp<long long>(Trunc(y), -farCorner, farCorner);
+    const long long w = std::clamp(width, -farSize, farSize);
+    const long long h = std::clamp(height, -farSize, farSize);
+    return QRect(QPoint(int(left), int(top)), QPoint(int(left + w - 1), int(top + h - 1)));
 }
 
 // Trunc for the collision loop, one instruction where the processor has one. A value outside
@@ -116,8 +125,7 @@ void TSprite::kill()
 
 QRect TSprite::boundsRect() const
 {
-    const int left = Trunc(x_), top = Trunc(y_);
-    return QRect(QPoint(left, top), QPoint(edge(left, width_) - 1, edge(top, height_) - 1));
+    return drawableRect(x_, y_, width_, height_);
 }
 
 TImageSprite::TImageSprite(TSpriteEngine &engine) : TSprite(engine) {}
@@ -133,8 +141,8 @@ void TImageSprite::onDraw(QPainter &canvas)
     if (!image)
         return;
     const QRect r = boundsRect();
-    const QPoint topLeft(r.left() + units::div(width() - image->width(), 2),
-                         r.top() + units::div(height() - image->height(), 2));
+    const QPoint topLeft(r.left() + units::div(r.width() - image->width(), 2),
+                         r.top() + units::div(r.height() - image->height(), 2));
     image->drawPlain(canvas, topLeft, patternIndex());
 }
 
@@ -186,14 +194,12 @@ void TImageSpriteEx::onDraw(QPainter &canvas)
         return;
     }
     // The exclusive right and bottom edges, as the rectangle is [left, left + width).
-    const long long cx = ((long long)r.left() + r.left() + width()) / 2;
-    const long long cy = ((long long)r.top() + r.top() + height()) / 2;
-    const QPoint centre(int(std::clamp<long long>(cx, INT_MIN, INT_MAX)),
-                        int(std::clamp<long long>(cy, INT_MIN, INT_MAX)));
+    const QPoint centre((r.left() + r.left() + r.width()) / 2,
+                        (r.top() + r.top() + r.height()) / 2);
     if (alpha >= 255)
-        image->drawRotated(canvas, centre, width(), height(), angle, pattern);
+        image->drawRotated(canvas, centre, r.width(), r.height(), angle, pattern);
     else
-        image->drawRotatedBlended(canvas, centre, width(), height(), angle, pattern, alpha);
+        image->drawRotatedBlended(canvas, centre, r.width(), r.height(), angle, pattern, alpha);
 }
 
 TBackgroundSprite::TBackgroundSprite(TSpriteEngine &engine) : TSprite(engine)
@@ -206,7 +212,7 @@ QRect TBackgroundSprite::cellRect() const
 {
     if (!image)
         return {};
-    return QRect(Trunc(x()), Trunc(y()), image->width(), image->height());
+    return drawableRect(x(), y(), image->width(), image->height());
 }
 
 const ImageEntry &TBackgroundSprite::tileBlock()
@@ -239,11 +245,11 @@ void TBackgroundSprite::onDraw(QPainter &canvas)
     const int w = image->width(), h = image->height();
     if (w <= 0 || h <= 0 || image->patternCount() <= 0)
         return;
-    const int left = Trunc(x()), top = Trunc(y());
     if (!tiled) {
-        image->drawPlain(canvas, QPoint(left, top), 0);
+        image->drawPlain(canvas, cellRect().topLeft(), 0);
         return;
     }
+    const int left = Trunc(x()), top = Trunc(y());
     // Copies of a block of whole cells lie on the same grid as the cells themselves.
     const ImageEntry &block = tileBlock();
     const int bw = block.width(), bh = block.height();

@@ -312,4 +312,55 @@ TEST_F(EnvFileTest, ValuesWithoutAKindSurviveALoadAndSave)
     EXPECT_EQ(saved[0].funct->atack, -2);
 }
 
+TEST_F(EnvFileTest, TheFileKeepsEveryValueAndTheGameGetsThemWithinLimits)
+{
+    const QString path = put("[sprite1]\nimage=a\nx=-2147483648\ny=$7FFFFFFF\nz=0x80000000\n"
+                             "width=2147483647\nheight=-5\nlive=-2147483648\nhurt=2147483647\n"
+                             "angle=$FFFFFFFF\nalpha=0x7fffffff\nmaterial=-7\n"
+                             "[funct1]\nx=$80000000\ny=1048577\nspin=2147483647\n"
+                             "spinmin=-2147483648\nspinmax=1073741825\ninterval=$80000000\n"
+                             "atcinterval=2147483647\npwr=-2147483648\nxsp=2147483647\n"
+                             "ysp=-2147483648\nliv=-2147483648\ntleft=-2147483648\n"
+                             "ttop=-2147483648\ntright=2147483647\ntbottom=2147483647\n"
+                             "atack=2147483647\nactive=-2147483648\n");
+    const std::vector<EnvObject> loaded = readEnvObjects(IniFile(path));
+    ASSERT_EQ(loaded.size(), 1u);
+    // The records keep what the file says, so a load and save writes it back unchanged.
+    EXPECT_EQ(loaded[0].sprite.x, INT_MIN);
+    EXPECT_EQ(loaded[0].sprite.width, INT_MAX);
+    EXPECT_EQ(loaded[0].funct->spin, INT_MAX);
+    writeEnvironment(path, EnvHeader::editorDefaults(), loaded);
+    const std::vector<EnvObject> saved = readEnvObjects(IniFile(path));
+    ASSERT_EQ(saved.size(), 1u);
+    EnvSprite written = loaded[0].sprite;
+    written.width = written.height = std::nullopt; // the editor never writes a size
+    EXPECT_EQ(saved[0].sprite, written);
+    EXPECT_EQ(saved[0].funct, loaded[0].funct);
+
+    // The game's copy: coordinates within +-2^20, every other number within +-2^30, what only
+    // chooses (material, atack, booleans) as read.
+    const int c = envlimits::coordinate, a = envlimits::amount;
+    const EnvObject o = withinPlayLimits(loaded[0]);
+    const EnvSprite &s = o.sprite;
+    EXPECT_EQ(QList<int>({s.x, s.y, *s.width, *s.height}), QList<int>({-c, c, c, -5}));
+    EXPECT_EQ(QList<int>({s.z, s.live, s.hurt, s.angle, s.alpha, s.material}),
+              QList<int>({-a, -a, a, -1, a, -7}));
+    const EnvFunct &f = *o.funct;
+    EXPECT_EQ(QList<int>({f.x, f.y}), QList<int>({-c, c}));
+    EXPECT_EQ(QList<int>({f.spin, f.spinmin, f.spinmax, f.interval, f.atcinterval, f.pwr, f.xsp,
+                          f.ysp, f.liv, f.tleft, f.ttop, f.tright, f.tbottom}),
+              QList<int>({a, -a, a, -a, a, -a, a, -a, -a, -a, -a, a, a}));
+    EXPECT_EQ(QList<int>({f.atack, f.active, f.allowmain}), QList<int>({INT_MAX, INT_MIN, 1}));
+
+    // Values within the limits come out as they are; a missing size stays missing.
+    EnvObject inside;
+    inside.sprite = {"a", -c, c, -2, std::nullopt, -c, 3, 2, 5, "", "", "", -a, 256, true, false};
+    inside.funct = EnvFunct::zero();
+    inside.funct->tleft = -a;
+    inside.funct->liv = -25;
+    const EnvObject same = withinPlayLimits(inside);
+    EXPECT_EQ(same.sprite, inside.sprite);
+    EXPECT_EQ(same.funct, inside.funct);
+}
+
 } // namespace

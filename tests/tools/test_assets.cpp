@@ -194,6 +194,12 @@ TEST_P(DefaultArena, ReadsWithEveryNameItUsesPresent)
     for (int m = 0; m < 4; ++m)
         EXPECT_TRUE(materials[m]) << "material " << m;
     EXPECT_GE(turrets, 1);
+    // The game takes an arena's numbers within limits; a normal arena lies far inside them.
+    for (const EnvObject &o : arena.objects) {
+        const EnvObject limited = withinPlayLimits(o);
+        EXPECT_EQ(limited.sprite, o.sprite);
+        EXPECT_EQ(limited.funct, o.funct);
+    }
 }
 
 TEST_P(DefaultArena, LeavesTheStartsFreeAndItsObjectsAtRest)

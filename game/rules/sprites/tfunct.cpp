@@ -11,7 +11,6 @@
 #include "platform/core/units.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <numbers>
 
@@ -19,9 +18,11 @@ namespace {
 
 constexpr int maxAge = 1'000'000'000;
 
-int saturate(qint64 value)
+// The aim keeps within the arena's range of angles however long it turns, so the shots that
+// take it over can still turn and be turned back.
+int keepAngle(qint64 value)
 {
-    return int(std::clamp<qint64>(value, INT_MIN, INT_MAX));
+    return int(std::clamp<qint64>(value, -envlimits::amount, envlimits::amount));
 }
 
 // A starting velocity component; the file should never ask for a zero divisor, and one gives a
@@ -60,9 +61,9 @@ void Tfunct::onMove(int moveCount)
         // Never reverses: at or below spinmax it turns down, above it up (unless it lies
         // strictly between spinmax and spinmin, where it stands still).
         if (spin <= spinmax)
-            spin = saturate(qint64(spin) - step);
+            spin = keepAngle(qint64(spin) - step);
         else if (spin >= spinmin)
-            spin = saturate(qint64(spin) + step);
+            spin = keepAngle(qint64(spin) + step);
     }
     if (allowmain && rotmain && owner)
         owner->angle = spin;

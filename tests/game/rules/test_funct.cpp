@@ -154,7 +154,9 @@ TEST(Funct, TurnsOneWayAndTurnsItsObjectWhenBound)
         {0, 0, 0, 0, 16, 0},
         {0, 0, 0, -10, 16, 1},
         {-300, 0, 0, 1, 20, -320},
-        {INT_MIN + 3, 0, 0, 1, 16, INT_MIN}, // saturates instead of wrapping
+        // An arena's angle starts within +-2^30 and turning stops there instead of wrapping.
+        {INT_MIN + 3, 0, 0, 1, 16, -(1 << 30)},
+        {(1 << 30) - 3, 0, 0, 1, 16, 1 << 30},
     };
     for (const Case &c : cases) {
         ArenaWorld w;

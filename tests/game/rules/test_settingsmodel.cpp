@@ -222,3 +222,39 @@ TEST_F(SettingsFileTest, KilledWhileSavingLeavesTheOldSettingsOrTheNew)
     saveSettings(path(), a);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"zarkul.ini"});
 }
+
+TEST_F(SettingsFileTest, SkillsComeAsTheFrameWouldShowThem)
+{
+    // slive, sspell, sres, sspeed as the file spells them, and the skills read (ziv, spel, odl,
+    // spd): what a frame can show stays; the rest is raised from 10 in the frame's order (ziv,
+    // spel, spd, odl) as far as the 250 points allow.
+    const struct
+    {
+        const char *slive, *sspell, *sres, *sspeed;
+        Skills read;
+    } cases[] = {
+        {"75", "100", "50", "25", {75, 100, 50, 25}},
+        {"10", "10", "10", "10", {10, 10, 10, 10}},
+        {"220", "10", "10", "10", {220, 10, 10, 10}},
+        {"200", "200", "5", "200", {200, 30, 10, 10}},
+        {"2147483647", "10", "10", "10", {220, 10, 10, 10}},
+        {"0x7fffffff", "0x7fffffff", "0x7fffffff", "0x7fffffff", {220, 10, 10, 10}},
+        {"10", "10", "10", "2147483647", {10, 10, 10, 220}},
+        {"-2147483648", "$80000000", "-1", "0", {10, 10, 10, 10}},
+        {"9223372036854775807", "300", "abc", "-9223372036854775808", {10, 220, 10, 10}},
+    };
+    for (const auto &c : cases) {
+        write(QStringLiteral("[Hrac2]\nslive=%1\nsspell=%2\nsres=%3\nsspeed=%4\n")
+                  .arg(c.slive, c.sspell, c.sres, c.sspeed)
+                  .toLatin1());
+        const Skills k = readSettings(IniFile(path())).players[1].skills;
+        SCOPED_TRACE(testing::Message()
+                     << c.slive << " " << c.sspell << " " << c.sres << " " << c.sspeed);
+        EXPECT_EQ(QList<int>({k.ziv, k.spel, k.odl, k.spd}),
+                  QList<int>({c.read.ziv, c.read.spel, c.read.odl, c.read.spd}));
+        // So the stats stay those of the skill table: a life no hit wraps, a forward speed.
+        const Tstats s = statsFromSkills(k);
+        EXPECT_TRUE(s.life >= 15 && s.life <= 225) << s.life;
+        EXPECT_TRUE(s.speed >= 0.4 && s.speed <= 8.8) << s.speed;
+    }
+}

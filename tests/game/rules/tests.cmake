@@ -17,3 +17,4 @@ add_test(NAME game.rules.replay.VideoLastsAsLongAsTheMatchAndIsHeard
   COMMAND ${dir}/replay_video.sh ${ZK3_PROGRAM_DIR})
 set_tests_properties(game.rules.replay.VideoLastsAsLongAsTheMatchAndIsHeard PROPERTIES
   ENVIRONMENT "${ZK3_TEST_ENV}" TIMEOUT 300)
+add_dependencies(game_rules_test_extremes zk3-sim)

@@ -2,7 +2,10 @@
 #include "platform/core/units.h"
 
 #include <QPainter>
+#include <climits>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -335,4 +338,52 @@ TEST_F(Drawing, HugeSpritesAndTinyTilesDrawWithoutPreparingHugePictures)
     world.render();
     EXPECT_EQ(world.surface().pixel(1919, 1079), blue);
     EXPECT_EQ(world.surface().pixel(0, 0), blue);
+}
+
+TEST_F(Drawing, SpritesAnywhereDrawAndCollideWithoutOverflowing)
+{
+    // Places and sizes no arena gives the game any more, but a sprite flung away by the rules
+    // may reach: the rectangles handed to drawing stay within +-2^30 (sizes +-2^29), and a
+    // sprite far out draws nothing on the surface.
+    const double inf = std::numeric_limits<double>::infinity();
+    const double places[] = {
+        INT_MIN, INT_MAX, 2147483648.0, -2147483649.0,
+        1e300,   -inf,    inf,          std::numeric_limits<double>::quiet_NaN(),
+        -20};
+    const int sizes[] = {INT_MIN, INT_MAX, -1, 0, 40};
+    for (double x : places) {
+        for (double y : places) {
+            for (int size : sizes) {
+                engine.clear();
+                engine.surface().fill(white);
+                TImageSpriteEx *turned = sprite(solid(red, 4, 4), 0, 0, size, size);
+                turned->setPosition(x, y);
+                turned->angle = 30;
+                turned->alpha = 100;
+                TImageSpriteEx *upright = sprite(solid(red, 4, 4), 0, 0, size, size);
+                upright->setPosition(x, y);
+                auto *plain = engine.create<TImageSprite>();
+                plain->image = solid(red, 4, 4);
+                plain->setPosition(x, y);
+                plain->setSize(size, size);
+                auto *background = engine.create<TBackgroundSprite>();
+                background->image = solid(red, 4, 4);
+                background->setPosition(x, y);
+                engine.render();
+                for (TSprite *s : {(TSprite *)turned, (TSprite *)upright, (TSprite *)plain}) {
+                    s->collide();
+                    const QRect r = s->boundsRect();
+                    EXPECT_TRUE(std::abs(qint64(r.left())) <= (1 << 30) &&
+                                std::abs(qint64(r.top())) <= (1 << 30) &&
+                                std::abs(qint64(r.width())) <= (1 << 29) &&
+                                std::abs(qint64(r.height())) <= (1 << 29))
+                        << x << " " << y << " " << size;
+                }
+                const auto far = [](double v) { return !std::isnan(v) && v != -20; };
+                if (far(x) || far(y)) {
+                    EXPECT_EQ(at(engine, 24, 24), white) << x << " " << y << " " << size;
+                }
+            }
+        }
+    }
 }
