@@ -1,0 +1,45 @@
+#pragma once
+
+// What the fuzz targets share: a headless Qt application and one sprite world whose
+// collections (the players', the arena's) are made once, so that every input costs only its own
+// reading and a short match.
+
+#include "game/rules/gamestate.h"
+
+struct Settings;
+
+namespace fuzzworld {
+
+// Starts the offscreen Qt application the first time; pictures and fonts need one.
+void ensureApplication();
+
+// The world, made on first use: both players' collections with every name the game looks up,
+// the arena's pictures and sounds (the names of the default arenas and of the seed files) and
+// the five bullet-time pictures after them.
+GameState &game();
+
+// A match in the world for one input: made empty with everything a match changes put back
+// (time, divisor, bullet time, the random generator, the options from `options` but trails and
+// blood, a 320 x 240 screen with its background), and emptied again when the input is done, so that
+// an input frees what it made and the fuzzer's leak check sees a balanced run.
+class Match
+{
+public:
+    Match(GameState &gs, const Options &options);
+    ~Match();
+    Match(const Match &) = delete;
+    Match &operator=(const Match &) = delete;
+
+private:
+    GameState &gs_;
+};
+
+// Match setup after the environment: stats from the skills (or the defaults without `ski`),
+// players, cursors and finishers as the options ask, and the six weapon texts.
+void createPlayersFrom(GameState &gs, const Settings &settings);
+
+// `ticks` ticks of 16 ms with both players steering, thrusting and firing in changing
+// patterns, drawing every fourth frame; stops when the match is over.
+void play(GameState &gs, int ticks);
+
+} // namespace fuzzworld
