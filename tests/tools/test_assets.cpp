@@ -274,7 +274,8 @@ TEST(DefaultAssets, GeneratorWritesTheSameBytesOnEveryRun)
     QProcess generator;
     generator.start(programDir.filePath("assetgen"), {out.path()});
     ASSERT_TRUE(generator.waitForFinished(120000));
-    ASSERT_EQ(generator.exitCode(), 0) << generator.readAllStandardError().toStdString();
+    ASSERT_TRUE(generator.exitStatus() == QProcess::NormalExit && generator.exitCode() == 0)
+        << generator.readAllStandardError().toStdString();
     for (const QString &name : generatedFiles) {
         SCOPED_TRACE(name.toStdString());
         QFile fresh(QDir(out.path()).filePath(name)), built(programDir.filePath(name));

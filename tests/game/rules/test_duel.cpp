@@ -51,7 +51,8 @@ struct Duel
                    "--trace", folder.path("trace.csv"), "--screen", "400x300", "--frame",
                    folder.path("last.png")});
         EXPECT_TRUE(sim.waitForFinished(120000));
-        EXPECT_EQ(sim.exitCode(), 0) << sim.readAllStandardError().toStdString();
+        EXPECT_TRUE(sim.exitStatus() == QProcess::NormalExit && sim.exitCode() == 0)
+            << sim.readAllStandardError().toStdString();
         QFile file(folder.path("trace.csv"));
         EXPECT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
         QTextStream in(&file);

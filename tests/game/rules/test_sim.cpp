@@ -44,7 +44,8 @@ protected:
                     extra);
         EXPECT_TRUE(p.waitForFinished(60000));
         SimRun r;
-        r.exitCode = p.exitCode();
+        // A crash (a sanitizer report aborts) is no exit code a test expects.
+        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
         r.errors = QString::fromUtf8(p.readAllStandardError());
         QFile t(files.path("trace.csv"));
         if (t.open(QIODevice::ReadOnly)) {
