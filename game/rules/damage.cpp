@@ -8,17 +8,18 @@
 #include "platform/core/units.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <numbers>
 
 namespace {
 
-// Damage comes from environment files too, so the arithmetic is wide and saturates rather than
-// overflowing.
+// Damage comes from environment files too, so the arithmetic is wide, and life, shield and mana
+// saturate within +-2^30: far beyond anything the game gives, yet with room for the small steps
+// of the shield and of healing, which never overflow them.
 int saturate(qint64 value)
 {
-    return int(std::clamp<qint64>(value, INT_MIN, INT_MAX));
+    constexpr qint64 limit = 1 << 30;
+    return int(std::clamp<qint64>(value, -limit, limit));
 }
 
 void stopAll(WaveList &list)

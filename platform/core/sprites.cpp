@@ -194,8 +194,8 @@ void TImageSpriteEx::onDraw(QPainter &canvas)
         return;
     }
     // The exclusive right and bottom edges, as the rectangle is [left, left + width).
-    const QPoint centre((r.left() + r.left() + r.width()) / 2,
-                        (r.top() + r.top() + r.height()) / 2);
+    const QPoint centre(int((2LL * r.left() + r.width()) / 2),
+                        int((2LL * r.top() + r.height()) / 2));
     if (alpha >= 255)
         image->drawRotated(canvas, centre, r.width(), r.height(), angle, pattern);
     else

@@ -55,6 +55,13 @@ QPointF directionOf(int angleUnits)
 
 namespace units {
 
+int turned(int angle, long long by)
+{
+    constexpr long long limit = 1LL << 30;
+    const long long sum = angle + by;
+    return int(sum > limit || sum < -limit ? sum % 256 : sum);
+}
+
 int div(int dividend, int divisor)
 {
     if (divisor == 0)

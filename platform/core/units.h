@@ -20,6 +20,11 @@ int degreesToUnits(double degrees);
 QPointF directionOf(int angleUnits);
 
 namespace units {
+// The angle turned by `by` units. Angles are never wrapped, so that a sprite's turning shows in
+// them; a sum beyond +-2^30 (after weeks of turning, or moves of a billion milliseconds) is
+// taken a whole number of turns back toward zero instead: the same direction, and room left for
+// every later turn.
+int turned(int angle, long long by);
 // Integer division rounding toward zero (-7 div 2 = -3). A zero divisor gives 0 and
 // INT_MIN div -1 gives INT_MAX, so no division in a sprite's hook can trap. Lives in a namespace
 // because the C library already has a global div().

@@ -21,14 +21,14 @@ void Taxe::onMove(int moveCount)
         vy += moveCount / 100.0;
         setX(x() + (vx * 2.5));
         setY(y() + (vy * 2.5));
-        angle += moveCount * 2;
+        angle = units::turned(angle, moveCount * 2LL);
     } else {
         // Water brakes it hard and slows the spin.
         vx *= 0.6;
         vy += moveCount / 200.0;
         setX(x() + (vx * 1.5));
         setY(y() + (vy * 1.5));
-        angle += units::div(moveCount, 2);
+        angle = units::turned(angle, units::div(moveCount, 2));
     }
     age += units::div(moveCount, 2);
     if (age > 2000)

@@ -39,7 +39,7 @@ void Tbod::onMove(int moveCount)
     setY(y() + vy);
     // Marks one pixel wide or high never turn.
     if (width() != 1 && height() != 1)
-        angle += spinRate;
+        angle = units::turned(angle, spinRate);
 }
 
 Tbod *makeMark(GameState &game, const ImagePtr &picture, int lifetime, int fall)

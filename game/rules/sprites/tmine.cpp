@@ -11,7 +11,7 @@ void Tmine::onMove(int moveCount)
     if (duration != 0)
         alpha = Round(remaining * 256 / duration);
     remaining -= moveCount / 100.0;
-    angle += units::div(moveCount, 10);
+    angle = units::turned(angle, units::div(moveCount, 10));
     if (remaining < 0)
         kill();
 }

@@ -110,7 +110,8 @@ void Tplayer::onMove(int moveCount)
     collideWithWorld();
     sliding = false;
     game.lastMoveCount = mc;
-    clock += mc;
+    // Game time wraps after 24 days, as totalTime does; only differences of it count.
+    clock = int(unsigned(clock) + unsigned(mc));
     countDown(mc);
     bleed();
     steer(mc);
@@ -165,9 +166,9 @@ void Tplayer::bleed()
 void Tplayer::steer(int mc)
 {
     if (held(KeyState::Left))
-        angle -= units::div(mc, 5);
+        angle = units::turned(angle, -units::div(mc, 5));
     if (held(KeyState::Right))
-        angle += units::div(mc, 5);
+        angle = units::turned(angle, units::div(mc, 5));
 
     if (lowPower > 0) {
         if (mana > 0)
@@ -227,7 +228,7 @@ void Tplayer::fly(int mc)
 
 void Tplayer::leaveTrail()
 {
-    if (!inWater && game.fly && clock > 5) {
+    if (!inWater && game.fly && unsigned(clock) > 5) {
         Tbod *trail = makeMark(game, ownImage(playerimage::plbod), 500, 20);
         trail->setX(x() + game.Random(width()));
         trail->setY(y() + game.Random(height()));

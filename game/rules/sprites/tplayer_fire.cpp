@@ -89,7 +89,7 @@ void Tplayer::fireWeapon(int code)
 
 bool Tplayer::weaponReady(const WeaponInfo &w) const
 {
-    if (w.cooldown > 0 && clock - lastShot < w.cooldown)
+    if (w.cooldown > 0 && unsigned(clock) - unsigned(lastShot) < unsigned(w.cooldown))
         return false;
     if (w.minimumMana > 0 && mana < w.minimumMana && w.code != weapon::gun)
         return false; // the gun's reload has a mana rule of its own

@@ -56,9 +56,9 @@ void Tstit::onHit(TSprite &other)
             owner->mana -= 9;
         else
             owner->life -= 10;
-        shot->angle -= 128;
+        shot->angle = units::turned(shot->angle, -128);
         if (flame)
-            flame->heading -= 128;
+            flame->heading = units::turned(flame->heading, -128);
         shot->vx = -shot->vx;
         shot->vy = -shot->vy;
         playOwnerSound(playersound::shieldHit);

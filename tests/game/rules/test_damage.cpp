@@ -117,15 +117,17 @@ TEST(Death, HugeDamageSaturatesInsteadOfOverflowing)
 {
     World w;
     Tplayer *p = w.player();
-    p->life = INT_MIN + 5;
+    // Life, shield and mana stop at -2^30, with room below for the shield's small steps.
+    p->life = -(1 << 30) + 5;
     p->stats.resist = -10;
     hitPlayer(*p, INT_MAX);
-    EXPECT_EQ(p->life, INT_MIN);
+    EXPECT_EQ(p->life, -(1 << 30));
     EXPECT_TRUE(w.game.matchOver);
     p->shielded = true;
-    p->shield = INT_MIN + 1;
+    p->shield = -(1 << 30) + 1;
     hitPlayer(*p, INT_MAX);
-    EXPECT_EQ(p->shield, INT_MIN);
+    EXPECT_EQ(p->shield, -(1 << 30));
+    EXPECT_EQ(p->life, -(1 << 30));
     EXPECT_EQ(p->mana, 0);
 }
 

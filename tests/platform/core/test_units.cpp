@@ -102,3 +102,25 @@ TEST(Units, DivRoundsTowardZeroAndNeverTraps)
     for (const auto &c : cases)
         EXPECT_EQ(units::div(c.a, c.b), c.expected) << c.a << " div " << c.b;
 }
+
+TEST(Units, TurnsNeverWrapUntilFarOutAndThenKeepTheirDirection)
+{
+    const struct
+    {
+        int angle;
+        long long by;
+        int expected;
+    } cases[] = {
+        {0, 3, 3},
+        {5, -300, -295},                           // unwrapped: the turning shows
+        {(1 << 30) - 3, 3, 1 << 30},               // up to the limit as it is
+        {(1 << 30) - 3, 4, ((1 << 30) + 1) % 256}, // past it: whole turns back
+        {-(1 << 30), -1000000000, int((-(1LL << 30) - 1000000000) % 256)},
+        {INT_MAX, 2000000000, int((INT_MAX + 2000000000LL) % 256)},
+    };
+    for (const auto &c : cases) {
+        const int turned = units::turned(c.angle, c.by);
+        EXPECT_EQ(turned, c.expected) << c.angle << " by " << c.by;
+        EXPECT_EQ((turned - (c.angle + c.by)) % 256, 0) << "same direction";
+    }
+}
