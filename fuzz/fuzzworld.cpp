@@ -18,6 +18,8 @@ namespace fuzzworld {
 
 namespace {
 
+constexpr int maxSprites = 300;
+
 QImage picture(int w, int h, QRgb colour)
 {
     QImage image(w, h, QImage::Format_ARGB32);
@@ -194,6 +196,10 @@ void play(GameState &gs, int ticks)
             input.wheel = {std::int8_t(t % 32 == 15 ? -1 : 1)};
         const StepResult result = step(gs, input);
         if (result.outcome == StepResult::Outcome::ending)
+            break;
+        // Every sprite tests every other each move: a crowd of debris and arrows costs the
+        // instrumented build seconds per input and teaches the fuzzer nothing new.
+        if (gs.engine.spriteCount() > maxSprites)
             break;
         if (t % 4 == 3)
             renderFrame(gs, 60, input.lagCount);

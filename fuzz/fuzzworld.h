@@ -39,7 +39,8 @@ private:
 void createPlayersFrom(GameState &gs, const Settings &settings);
 
 // `ticks` ticks of 16 ms with both players steering, thrusting and firing in changing
-// patterns, drawing every fourth frame; stops when the match is over.
+// patterns, drawing every fourth frame; stops when the match is over or the world holds more
+// than 300 sprites.
 void play(GameState &gs, int ticks);
 
 } // namespace fuzzworld

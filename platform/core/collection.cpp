@@ -11,6 +11,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QStringList>
+#include <QtEndian>
 #include <algorithm>
 #include <climits>
 #include <memory>
@@ -264,8 +265,33 @@ int entryCount(const IniFile &index, bool inArchive, const QString &path, const 
     return count;
 }
 
+// Whether every chunk of a PNG lies within its bytes. The PNG library sets aside (and clears) a
+// chunk's declared length before it reads the chunk, so a member of a few bytes claiming a chunk
+// of 2 GiB would cost 2 GiB of memory before failing. Other formats pass: the decoder decides.
+bool pngChunksFit(const QByteArray &data)
+{
+    static const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
+    if (!data.startsWith(signature))
+        return true;
+    qsizetype at = signature.size();
+    while (at < data.size()) {
+        if (data.size() - at < 12) // length, type and checksum
+            return false;
+        const quint32 length = qFromBigEndian<quint32>(data.constData() + at);
+        if (length > quint64(data.size() - at - 12))
+            return false;
+        const bool end = data.mid(at + 4, 4) == "IEND";
+        at += 12 + qsizetype(length);
+        if (end)
+            return true; // nothing after the end is read
+    }
+    return true;
+}
+
 QImage decodePicture(const QByteArray &data, const QString &path, const QString &where)
 {
+    if (!pngChunksFit(data))
+        throw Error(fail(path, where + QStringLiteral(": the picture does not decode")));
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);

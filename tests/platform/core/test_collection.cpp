@@ -165,6 +165,18 @@ TEST(Collection, BadArchivesGiveClearErrors)
              return z.bytes();
          },
          "entry [image2] 'b': the picture does not decode"},
+        {"picture with a chunk that claims 2 GiB",
+         [&] {
+             // The PNG library would set aside the claimed length before finding it missing.
+             QByteArray png = pngBytes(2, 2);
+             png.insert(png.indexOf("IDAT") - 4, QByteArray("\x7f\xff\xff\xf0tEXtab", 10));
+             StoredZip z;
+             z.add("index.ini", goodIndex);
+             z.add("a.png", pngBytes(2, 2));
+             z.add("b.png", png);
+             return z.bytes();
+         },
+         "entry [image2] 'b': the picture does not decode"},
         {"picture wider than 8192",
          [&] {
              StoredZip z;
