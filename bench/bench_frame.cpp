@@ -1,6 +1,7 @@
 // One frame of a busy match: advance, purge and render of a 1920 x 1080 world, against a plain
-// QPainter that draws every sprite through its own transform. Prints the median frame times and
-// their ratio at the end.
+// QPainter that draws every sprite through its own transform, and against the engine that tests
+// every pair of sprites for collisions. Prints the median frame times and their ratios at the
+// end.
 #include "platform/core/spriteengine.h"
 #include "platform/core/units.h"
 
@@ -244,49 +245,120 @@ void build(TSpriteEngine &engine, int total)
 
 std::map<std::string, double> medians;
 
-void runFrames(benchmark::State &state, bool transformEverySprite)
+enum class Variant { engine, transformEverySprite, allPairs };
+
+const char *nameOf(Variant v)
 {
-    baseline = transformEverySprite;
+    switch (v) {
+    case Variant::engine:
+        return "BM_Frame/";
+    case Variant::transformEverySprite:
+        return "BM_FrameBaseline/";
+    case Variant::allPairs:
+        return "BM_FrameAllPairs/";
+    }
+    return "";
+}
+
+void runFrames(benchmark::State &state, Variant variant)
+{
+    baseline = variant == Variant::transformEverySprite;
     TSpriteEngine engine(screen);
+    if (variant == Variant::allPairs)
+        engine.setCollisionSearch(CollisionSearch::allPairs);
     build(engine, int(state.range(0)));
+    using Clock = std::chrono::steady_clock;
+    auto ms = [](Clock::time_point a, Clock::time_point b) {
+        return std::chrono::duration<double, std::milli>(b - a).count();
+    };
+    std::vector<double> times, moving, drawing;
     auto frame = [&] {
+        const auto start = Clock::now();
         engine.advance(16);
         engine.purge();
+        const auto moved = Clock::now();
         engine.render();
+        const auto end = Clock::now();
+        times.push_back(ms(start, end));
+        moving.push_back(ms(start, moved));
+        drawing.push_back(ms(moved, end));
     };
     for (int i = 0; i < 60; ++i)
         frame(); // every angle a mark turns through is seen once, as in a running match
-    std::vector<double> times;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+    times.clear();
+    moving.clear();
+    drawing.clear();
+    for (auto _ : state)
         frame();
-        times.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count());
-    }
-    std::sort(times.begin(), times.end());
-    const double median = times.empty() ? 0 : times[times.size() / 2];
+    auto medianOf = [](std::vector<double> &v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0 : v[v.size() / 2];
+    };
+    const double median = medianOf(times);
     state.counters["median_ms"] = median;
+    state.counters["move_ms"] = medianOf(moving);
+    state.counters["draw_ms"] = medianOf(drawing);
     state.counters["sprites"] = engine.spriteCount();
     state.counters["drawn"] = engine.drawCount();
-    medians[(transformEverySprite ? "BM_FrameBaseline/" : "BM_Frame/") +
-            std::to_string(state.range(0))] = median;
+    medians[nameOf(variant) + std::to_string(state.range(0))] = median;
     baseline = false;
 }
 
 void BM_Frame(benchmark::State &state)
 {
-    runFrames(state, false);
+    runFrames(state, Variant::engine);
 }
 
 void BM_FrameBaseline(benchmark::State &state)
 {
-    runFrames(state, true);
+    runFrames(state, Variant::transformEverySprite);
+}
+
+void BM_FrameAllPairs(benchmark::State &state)
+{
+    runFrames(state, Variant::allPairs);
+}
+
+// The render alone of small marks, spinning and fading as they do, for the cost of one mark.
+void BM_Marks(benchmark::State &state)
+{
+    TSpriteEngine engine(screen);
+    engine.surface().fill(Qt::darkGray);
+    std::mt19937 random(99);
+    const auto &marks = pictures().marks;
+    const int count = int(state.range(0));
+    std::vector<Piece *> pieces;
+    for (int i = 0; i < count; ++i) {
+        auto *m = engine.create<Piece>(marks[random() % marks.size()]);
+        m->setPosition(random() % screen.width(), random() % screen.height());
+        pieces.push_back(m);
+    }
+    std::vector<double> times;
+    for (int round = 0; round < 300 || state.KeepRunning(); ++round) {
+        // Every angle once before timing, as in a running match.
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            pieces[i]->angle = int(round + i);
+            pieces[i]->alpha = 1 + int((round * 7 + i) % 255);
+        }
+        const auto start = std::chrono::steady_clock::now();
+        engine.render();
+        if (round >= 300)
+            times.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count());
+    }
+    std::sort(times.begin(), times.end());
+    const double median = times.empty() ? 0 : times[times.size() / 2];
+    state.counters["median_ms"] = median;
+    state.counters["ns_per_mark"] = median * 1e6 / count;
+    medians["BM_Marks/" + std::to_string(count)] = median;
 }
 
 } // namespace
 
-BENCHMARK(BM_Frame)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Marks)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Frame)->Arg(500)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameAllPairs)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameBaseline)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
@@ -301,11 +373,16 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
     for (const auto &[name, median] : medians)
         std::printf("%-24s median %.3f ms per frame\n", name.c_str(), median);
-    for (const char *n : {"500", "2000"}) {
+    for (const char *n : {"500", "2000", "10000"}) {
         const auto ours = medians.find(std::string("BM_Frame/") + n);
+        if (ours == medians.end() || ours->second <= 0)
+            continue;
         const auto plain = medians.find(std::string("BM_FrameBaseline/") + n);
-        if (ours != medians.end() && plain != medians.end() && ours->second > 0)
+        if (plain != medians.end())
             std::printf("%s sprites: baseline / engine = %.2fx\n", n, plain->second / ours->second);
+        const auto pairs = medians.find(std::string("BM_FrameAllPairs/") + n);
+        if (pairs != medians.end())
+            std::printf("%s sprites: all pairs / grid = %.2fx\n", n, pairs->second / ours->second);
     }
     return 0;
 }

@@ -36,10 +36,29 @@ void TSpriteEngine::setSurfaceSize(QSize size)
 {
     if (!size.isValid() || size.isEmpty()) {
         surface_ = QImage();
-        return;
+    } else {
+        surface_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        surface_.fill(Qt::transparent);
     }
-    surface_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
-    surface_.fill(Qt::transparent);
+    // The grid lies over the surface.
+    setCollisionSearch(search_);
+}
+
+void TSpriteEngine::setCollisionSearch(CollisionSearch search)
+{
+    search_ = search;
+    grid_.reset(search == CollisionSearch::grid ? surface_.size() : QSize(1, 1));
+    if (search != CollisionSearch::grid)
+        return;
+    for (TSprite *s : sprites_)
+        grid_.insert(s->slot_, s->left_, s->top_, s->width_, s->height_, s->serial_);
+}
+
+void TSpriteEngine::rectangleChanged(TSprite &sprite)
+{
+    ++rectangleChanges_;
+    if (search_ == CollisionSearch::grid)
+        grid_.update(sprite.slot_, sprite.left_, sprite.top_, sprite.width_, sprite.height_);
 }
 
 void TSpriteEngine::takeSlot(TSprite *sprite)
@@ -68,14 +87,20 @@ void TSpriteEngine::releaseSlot(TSprite *sprite)
 
 void TSpriteEngine::attach(TSprite *sprite)
 {
+    sprite->serial_ = ++lastSerial_;
     sprites_.push_back(sprite);
     sprite->registered_ = true;
+    if (search_ == CollisionSearch::grid)
+        grid_.insert(sprite->slot_, sprite->left_, sprite->top_, sprite->width_, sprite->height_,
+                     sprite->serial_);
     placeInDrawList(sprite);
 }
 
 void TSpriteEngine::detach(TSprite *sprite)
 {
     sprite->registered_ = false;
+    if (search_ == CollisionSearch::grid)
+        grid_.remove(sprite->slot_);
     std::erase(sprites_, sprite);
     std::erase(deadList_, sprite);
     removeFromDrawList(sprite);
@@ -120,8 +145,11 @@ void TSpriteEngine::freeDead()
     while (!deadList_.empty()) {
         std::vector<TSprite *> batch;
         batch.swap(deadList_);
-        for (TSprite *s : batch)
+        for (TSprite *s : batch) {
             s->registered_ = false;
+            if (search_ == CollisionSearch::grid)
+                grid_.remove(s->slot_);
+        }
         std::erase_if(sprites_, [](const TSprite *s) { return !s->registered_; });
         std::erase_if(drawList_, [](const TSprite *s) { return !s->registered_; });
         for (auto it = batch.rbegin(); it != batch.rend(); ++it)
@@ -183,6 +211,7 @@ void TSpriteEngine::clear()
         all.swap(sprites_);
         drawList_.clear();
         deadList_.clear();
+        setCollisionSearch(search_);
         for (TSprite *s : all)
             s->registered_ = false;
         for (auto it = all.rbegin(); it != all.rend(); ++it)

@@ -1,12 +1,19 @@
 #pragma once
 
+#include "platform/core/spritegrid.h"
 #include "platform/core/sprites.h"
 
 #include <QImage>
 #include <QRect>
 #include <QSize>
 #include <cstdint>
+#include <deque>
 #include <vector>
+
+// How a collision pass finds the sprites it overlaps: by the engine's grid, or by testing every
+// sprite of the engine, the plain way whose results the grid's must always equal (kept for tests
+// and benchmarks).
+enum class CollisionSearch { grid, allPairs };
 
 // The sprite world: owns its sprites, moves them, frees the killed ones and draws them into its
 // back buffer, an ARGB32 premultiplied picture of the surface's size. Everything runs on the
@@ -72,6 +79,10 @@ public:
     // Replaces the back buffer with one of the new size (contents cleared to transparent black).
     void setSurfaceSize(QSize size);
 
+    // The grid unless set otherwise. Either gives the same results; it may change at any time.
+    CollisionSearch collisionSearch() const { return search_; }
+    void setCollisionSearch(CollisionSearch search);
+
 private:
     friend class TSprite;
 
@@ -84,6 +95,7 @@ private:
     void placeInDrawList(TSprite *sprite);
     void removeFromDrawList(TSprite *sprite);
     void freeDead();
+    void rectangleChanged(TSprite &sprite);
 
     struct PassGuard
     {
@@ -107,4 +119,20 @@ private:
     int drawCount_ = 0;
     int passDepth_ = 0;
     int pendingCreates_ = 0;
+
+    std::uint64_t lastSerial_ = 0;
+    CollisionSearch search_ = CollisionSearch::grid;
+    SpriteGrid grid_; // kept only while the search is the grid's
+    // Counts the changes of any sprite's whole-pixel rectangle: a collision pass whose hooks
+    // changed it looks again for the sprites it has still to report.
+    std::uint64_t rectangleChanges_ = 0;
+    // The sprites a running collision pass has found, one list for each pass nested in a hook;
+    // kept between passes so that a pass allocates nothing.
+    struct Found
+    {
+        std::uint64_t serial;
+        TSprite *sprite;
+    };
+    std::deque<std::vector<Found>> found_;
+    size_t collideDepth_ = 0;
 };

@@ -8,9 +8,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -28,20 +25,6 @@ QRect drawableRect(double x, double y, long long width, long long height)
     const long long w = std::clamp(width, -farSize, farSize);
     const long long h = std::clamp(height, -farSize, farSize);
     return QRect(QPoint(int(left), int(top)), QPoint(int(left + w - 1), int(top + h - 1)));
-}
-
-// Trunc for the collision loop, one instruction where the processor has one. A value outside
-// the int range (or a NaN) lands at the far negative edge of the range rather than saturating,
-// which only moves it out of everyone's way.
-inline int fastTrunc(double v)
-{
-#if defined(__SSE2__)
-    return _mm_cvttsd_si32(_mm_set_sd(v));
-#else
-    double c = v < 2147483648.0 ? v : -2147483648.0;
-    c = c > -2147483649.0 ? c : -2147483648.0;
-    return int(c);
-#endif
 }
 
 } // namespace
@@ -79,39 +62,6 @@ void TSprite::setZ(int z)
     z_ = z;
     if (registered_)
         engine_.placeInDrawList(this);
-}
-
-int TSprite::collide()
-{
-    if (dead_ || !collides)
-        return 0;
-    TSpriteEngine::PassGuard guard(engine_);
-    // This is the engine's inner loop (every sprite tests every other each move), so the
-    // rectangles are computed inline, in 64 bits so that no edge can overflow.
-    const long long left = fastTrunc(x_), top = fastTrunc(y_);
-    const long long right = left + width_, bottom = top + height_;
-    const QRect surface = engine_.surfaceRect();
-    const long long sw = surface.width(), sh = surface.height();
-    const auto &list = engine_.sprites_;
-    const size_t count = list.size();
-    int hits = 0;
-    for (size_t i = 0; i < count; ++i) {
-        const TSprite *other = list[i];
-        // Combined without branches: almost every pair fails, and a branch per test costs more
-        // than the test.
-        const long long ol = fastTrunc(other->x_), ot = fastTrunc(other->y_);
-        const long long orr = ol + other->width_, ob = ot + other->height_;
-        const bool overlaps = (left < orr) & (right > ol) & (top < ob) & (bottom > ot) &
-                              other->collides & (other != this);
-        if (!overlaps)
-            continue;
-        // Only rotating image sprites are found off the surface.
-        if (other->kind_ != Kind::rotating && !(ol < sw && orr > 0 && ot < sh && ob > 0))
-            continue;
-        ++hits;
-        onHit(*list[i]);
-    }
-    return hits;
 }
 
 void TSprite::kill()

@@ -4,9 +4,26 @@
 
 #include <QRect>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 class QPainter;
 class TSpriteEngine;
+
+// Trunc as the collision tests take it, one instruction where the processor has one. A value
+// outside the int range (or a NaN) lands at the far negative edge of the range rather than
+// saturating, which only moves it out of everyone's way.
+inline int collisionTrunc(double v)
+{
+#if defined(__SSE2__)
+    return _mm_cvttsd_si32(_mm_set_sd(v));
+#else
+    double c = v < 2147483648.0 ? v : -2147483648.0;
+    c = c > -2147483649.0 ? c : -2147483648.0;
+    return int(c);
+#endif
+}
 
 // The base sprite. Sprites are made only through TSpriteEngine::create<T>(...), which owns them;
 // kill() marks a sprite and the engine frees it at its next purge(). Hooks may create and kill
@@ -47,7 +64,8 @@ public:
     std::uint32_t generation() const { return generation_; }
 
     // The rectangle: top-left corner in pixels and size. They change only through the setters,
-    // so that the engine always knows where every sprite is.
+    // so that the engine always knows where every sprite is: the collision search hears of
+    // every change of the whole-pixel rectangle.
     double x() const { return x_; }
     double y() const { return y_; }
     int width() const { return width_; }
@@ -58,14 +76,23 @@ public:
     {
         x_ = x;
         y_ = y;
+        const int left = collisionTrunc(x), top = collisionTrunc(y);
+        if (left != left_ || top != top_) {
+            left_ = left;
+            top_ = top;
+            rectangleChanged();
+        }
     }
     void moveBy(double dx, double dy) { setPosition(x_ + dx, y_ + dy); }
     void setWidth(int width) { setSize(width, height_); }
     void setHeight(int height) { setSize(width_, height); }
     void setSize(int width, int height)
     {
+        if (width == width_ && height == height_)
+            return;
         width_ = width;
         height_ = height;
+        rectangleChanged();
     }
 
     bool collides = true; // takes part in collision tests
@@ -77,19 +104,31 @@ private:
     friend class TImageSpriteEx;
     friend class TBackgroundSprite;
 
-    enum class Kind { plain, rotating, background };
+    enum class Kind : std::uint8_t { plain, rotating, background };
+
+    // The whole-pixel rectangle moved or changed its size.
+    void rectangleChanged();
+    // The collision pass as every sprite testing every other: the reference the grid's
+    // search must always agree with.
+    int collideAllPairs();
+    // The collision pass over the engine's grid.
+    int collideByGrid();
 
     TSpriteEngine &engine_;
+    // What a collision test reads of the other sprite comes first, close together.
     double x_ = 0;
     double y_ = 0;
     int width_ = 0;
     int height_ = 0;
-    std::uint32_t slot_ = 0;
-    std::uint32_t generation_ = 0;
+    int left_ = 0; // collisionTrunc(x_), collisionTrunc(y_)
+    int top_ = 0;
+    std::uint64_t serial_ = 0; // creation order: greater for every later sprite
+    Kind kind_ = Kind::plain;
     bool dead_ = false;
     bool registered_ = false;
+    std::uint32_t slot_ = 0;
+    std::uint32_t generation_ = 0;
     int z_ = 0;
-    Kind kind_ = Kind::plain;
 };
 
 // A sprite showing a pattern of an image entry at its natural size, centred in its rectangle.

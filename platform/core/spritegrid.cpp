@@ -1,0 +1,134 @@
+#include "platform/core/spritegrid.h"
+
+#include <algorithm>
+
+namespace {
+
+// 64 pixels a cell: measured against 32 and 128 with the frame benchmark.
+constexpr int smallestShift = 6;
+// A bigger surface gets bigger cells, so that the grid never holds more cells than this a side.
+constexpr int maxCellsAcross = 256;
+// Cells around the surface: shots that leave it, sprites that are placed just outside.
+constexpr int marginCells = 2;
+// A sprite meeting more cells than this goes to the list of large sprites.
+constexpr long long maxCellsOfSprite = 16;
+// The area a grid covers without a surface.
+constexpr QSize defaultArea(1024, 768);
+
+} // namespace
+
+void SpriteGrid::reset(QSize surface)
+{
+    if (surface.isEmpty())
+        surface = defaultArea;
+    shift_ = smallestShift;
+    auto cellsFor = [this](int pixels) {
+        return int(((long long)pixels + (1 << shift_) - 1) >> shift_) + 2 * marginCells;
+    };
+    while (cellsFor(surface.width()) > maxCellsAcross ||
+           cellsFor(surface.height()) > maxCellsAcross)
+        ++shift_;
+    width_ = cellsFor(surface.width());
+    height_ = cellsFor(surface.height());
+    originX_ = originY_ = -((long long)marginCells << shift_);
+    cells_.assign(size_t(width_) * size_t(height_), {});
+    big_.clear();
+    boxes_.clear();
+}
+
+SpriteGrid::Span SpriteGrid::spanOf(long long first, long long last, long long origin,
+                                    int cells) const
+{
+    // Arithmetic shifts round toward minus infinity, as cells do.
+    const long long a = (first - origin) >> shift_;
+    const long long b = (last - origin) >> shift_;
+    return {int(std::clamp<long long>(a, 0, cells - 1)),
+            int(std::clamp<long long>(b, 0, cells - 1))};
+}
+
+SpriteGrid::Span SpriteGrid::columns(long long first, long long last) const
+{
+    return spanOf(first, last, originX_, width_);
+}
+
+SpriteGrid::Span SpriteGrid::rows(long long first, long long last) const
+{
+    return spanOf(first, last, originY_, height_);
+}
+
+void SpriteGrid::place(std::uint32_t slot)
+{
+    Box &b = boxes_[slot];
+    long long first, last;
+    pixelSpan(b.left, b.width, first, last);
+    const Span across = columns(first, last);
+    pixelSpan(b.top, b.height, first, last);
+    const Span down = rows(first, last);
+    b.cellLeft = std::int16_t(across.first);
+    b.cellRight = std::int16_t(across.last);
+    b.cellTop = std::int16_t(down.first);
+    b.cellBottom = std::int16_t(down.last);
+    const long long cells =
+        (long long)(across.last - across.first + 1) * (down.last - down.first + 1);
+    b.big = cells > maxCellsOfSprite;
+    if (b.big) {
+        big_.push_back(slot);
+        return;
+    }
+    for (int cy = down.first; cy <= down.last; ++cy)
+        for (int cx = across.first; cx <= across.last; ++cx)
+            cells_[size_t(cy) * size_t(width_) + size_t(cx)].push_back(slot);
+}
+
+void SpriteGrid::unplace(std::uint32_t slot)
+{
+    auto drop = [slot](std::vector<std::uint32_t> &list) {
+        auto it = std::find(list.begin(), list.end(), slot);
+        if (it == list.end())
+            return;
+        *it = list.back();
+        list.pop_back();
+    };
+    const Box &b = boxes_[slot];
+    if (b.big) {
+        drop(big_);
+        return;
+    }
+    for (int cy = b.cellTop; cy <= b.cellBottom; ++cy)
+        for (int cx = b.cellLeft; cx <= b.cellRight; ++cx)
+            drop(cells_[size_t(cy) * size_t(width_) + size_t(cx)]);
+}
+
+void SpriteGrid::insert(std::uint32_t slot, int left, int top, int width, int height,
+                        std::uint64_t serial)
+{
+    if (boxes_.size() <= slot)
+        boxes_.resize(size_t(slot) + 1);
+    boxes_[slot] = Box{left, top, width, height, serial, 0, 0, -1, -1, false};
+    place(slot);
+}
+
+void SpriteGrid::remove(std::uint32_t slot)
+{
+    unplace(slot);
+}
+
+void SpriteGrid::update(std::uint32_t slot, int left, int top, int width, int height)
+{
+    Box &b = boxes_[slot];
+    b.left = left;
+    b.top = top;
+    b.width = width;
+    b.height = height;
+    // Most moves stay within the same cells.
+    long long first, last;
+    pixelSpan(left, width, first, last);
+    const Span across = columns(first, last);
+    pixelSpan(top, height, first, last);
+    const Span down = rows(first, last);
+    if (across.first == b.cellLeft && across.last == b.cellRight && down.first == b.cellTop &&
+        down.last == b.cellBottom)
+        return;
+    unplace(slot);
+    place(slot);
+}
