@@ -15,6 +15,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <time.h>
 
 namespace {
 
@@ -243,7 +244,14 @@ void build(TSpriteEngine &engine, int total)
         spawner->makeMark();
 }
 
-std::map<std::string, double> medians;
+std::map<std::string, double> medians, processorMedians;
+
+double threadMilliseconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 
 enum class Variant { engine, transformEverySprite, allPairs };
 
@@ -271,14 +279,16 @@ void runFrames(benchmark::State &state, Variant variant)
     auto ms = [](Clock::time_point a, Clock::time_point b) {
         return std::chrono::duration<double, std::milli>(b - a).count();
     };
-    std::vector<double> times, moving, drawing;
+    std::vector<double> times, moving, drawing, processor;
     auto frame = [&] {
+        const double cpuStart = threadMilliseconds();
         const auto start = Clock::now();
         engine.advance(16);
         engine.purge();
         const auto moved = Clock::now();
         engine.render();
         const auto end = Clock::now();
+        processor.push_back(threadMilliseconds() - cpuStart);
         times.push_back(ms(start, end));
         moving.push_back(ms(start, moved));
         drawing.push_back(ms(moved, end));
@@ -288,6 +298,7 @@ void runFrames(benchmark::State &state, Variant variant)
     times.clear();
     moving.clear();
     drawing.clear();
+    processor.clear();
     for (auto _ : state)
         frame();
     auto medianOf = [](std::vector<double> &v) {
@@ -298,6 +309,9 @@ void runFrames(benchmark::State &state, Variant variant)
     state.counters["median_ms"] = median;
     state.counters["move_ms"] = medianOf(moving);
     state.counters["draw_ms"] = medianOf(drawing);
+    // The processor time of this thread alone: steadier than the clock on a busy machine.
+    state.counters["cpu_ms"] = medianOf(processor);
+    processorMedians[nameOf(variant) + std::to_string(state.range(0))] = medianOf(processor);
     state.counters["sprites"] = engine.spriteCount();
     state.counters["drawn"] = engine.drawCount();
     medians[nameOf(variant) + std::to_string(state.range(0))] = median;
@@ -317,6 +331,61 @@ void BM_FrameBaseline(benchmark::State &state)
 void BM_FrameAllPairs(benchmark::State &state)
 {
     runFrames(state, Variant::allPairs);
+}
+
+// A sprite that only counts what its collision passes find.
+class Counter : public TImageSpriteEx
+{
+public:
+    using TImageSpriteEx::TImageSpriteEx;
+    void onHit(TSprite &) override { ++hits; }
+    long long hits = 0;
+};
+
+// The collision passes alone: every sprite of a world of the frame's sizes and places runs its
+// pass once, by the grid or by testing every pair.
+void runPasses(benchmark::State &state, CollisionSearch search)
+{
+    TSpriteEngine engine(screen);
+    engine.setCollisionSearch(search);
+    std::mt19937 random(4321);
+    const int count = int(state.range(0));
+    std::vector<Counter *> all;
+    for (int i = 0; i < count; ++i) {
+        auto *s = engine.create<Counter>();
+        // Two in five are shots of 8 to 64 pixels, the rest marks of 4 to 8.
+        const int size = i % 5 < 2 ? 8 + int(random() % 57) : 4 + int(random() % 5);
+        s->setSize(size, i % 5 < 2 ? std::max(8, size / 2) : size);
+        s->setPosition(double(random() % (screen.width() + 128)) - 64.3,
+                       double(random() % (screen.height() + 128)) - 64.7);
+        all.push_back(s);
+    }
+    std::vector<double> times;
+    long long found = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        for (Counter *s : all)
+            found += s->collide();
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
+    std::sort(times.begin(), times.end());
+    const double median = times.empty() ? 0 : times[times.size() / 2];
+    state.counters["median_ms"] = median;
+    state.counters["found_per_pass"] = double(found) / double(times.size() * all.size());
+    medians[std::string(search == CollisionSearch::grid ? "BM_Passes/" : "BM_PassesAllPairs/") +
+            std::to_string(count)] = median;
+}
+
+void BM_Passes(benchmark::State &state)
+{
+    runPasses(state, CollisionSearch::grid);
+}
+
+void BM_PassesAllPairs(benchmark::State &state)
+{
+    runPasses(state, CollisionSearch::allPairs);
 }
 
 // The render alone of small marks, spinning and fading as they do, for the cost of one mark.
@@ -356,6 +425,8 @@ void BM_Marks(benchmark::State &state)
 
 } // namespace
 
+BENCHMARK(BM_Passes)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PassesAllPairs)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Marks)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame)->Arg(500)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameAllPairs)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
@@ -371,8 +442,11 @@ int main(int argc, char **argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    for (const auto &[name, median] : medians)
-        std::printf("%-24s median %.3f ms per frame\n", name.c_str(), median);
+    for (const auto &[name, median] : medians) {
+        const auto cpu = processorMedians.find(name);
+        std::printf("%-24s median %.3f ms per frame (processor %.3f ms)\n", name.c_str(), median,
+                    cpu == processorMedians.end() ? 0.0 : cpu->second);
+    }
     for (const char *n : {"500", "2000", "10000"}) {
         const auto ours = medians.find(std::string("BM_Frame/") + n);
         if (ours == medians.end() || ours->second <= 0)

@@ -3,14 +3,13 @@
 // and angle and kept in a cache of bounded size, so a frame of many turning sprites costs plain
 // blits.
 #include "platform/core/images.h"
+#include "platform/core/pixelblend.h"
 
 #include <QPainter>
 #include <QTransform>
 #include <cmath>
-#include <list>
+#include <cstdint>
 #include <mutex>
-#include <optional>
-#include <unordered_map>
 
 namespace {
 
@@ -53,35 +52,131 @@ struct Prepared
     bool opaque = false;
 };
 
-// Most recently used records first; the oldest go when the pixels exceed the budget.
+// The prepared pictures, found by one probe of a flat table in the common case. When the pixels
+// exceed the budget, records go in the order of a clock hand that spares, once, every record
+// used since it last passed: pictures in use stay, the forgotten ones go.
 class DrawCache
 {
 public:
-    template <class Make> const Prepared &find(const Key &key, Make make)
+    const Prepared *find(const Key &key)
     {
         std::lock_guard lock(mutex_);
-        if (auto it = index_.find(key); it != index_.end()) {
-            order_.splice(order_.begin(), order_, it->second);
-            return it->second->second;
+        const size_t hash = KeyHash()(key);
+        if (table_.empty())
+            return nullptr;
+        for (size_t i = hash & mask(); table_[i].record; i = (i + 1) & mask()) {
+            Record &r = records_[table_[i].record - 1];
+            if (table_[i].hash == hash && r.key == key) {
+                r.used = true;
+                return &r.prepared;
+            }
         }
-        Prepared made = make();
-        bytes_ += made.image.sizeInBytes();
-        order_.emplace_front(key, std::move(made));
-        index_.emplace(key, order_.begin());
-        while ((bytes_ > cacheBudgetBytes || order_.size() > cacheMaxRecords) &&
-               order_.size() > 1) {
-            bytes_ -= order_.back().second.image.sizeInBytes();
-            index_.erase(order_.back().first);
-            order_.pop_back();
-        }
-        return order_.front().second;
+        return nullptr;
+    }
+
+    // Adds a record that find() did not have; valid until the next add.
+    const Prepared &add(const Key &key, Prepared made)
+    {
+        std::lock_guard lock(mutex_);
+        const qsizetype bytes = made.image.sizeInBytes();
+        while (!records_.empty() &&
+               (bytes_ + bytes > cacheBudgetBytes || records_.size() >= cacheMaxRecords))
+            evictOne();
+        if (table_.size() < 2 * (records_.size() + 1))
+            rehash(std::max<size_t>(64, 4 * (records_.size() + 1)));
+        const size_t hash = KeyHash()(key);
+        records_.push_back({key, std::move(made), hash, true});
+        bytes_ += bytes;
+        size_t i = hash & mask();
+        while (table_[i].record)
+            i = (i + 1) & mask();
+        table_[i] = {hash, std::uint32_t(records_.size())};
+        return records_.back().prepared;
     }
 
 private:
-    using Records = std::list<std::pair<Key, Prepared>>;
+    struct Record
+    {
+        Key key;
+        Prepared prepared;
+        size_t hash;
+        bool used;
+    };
+    struct Slot
+    {
+        size_t hash;
+        std::uint32_t record; // index + 1; 0 is an empty slot
+    };
+
+    size_t mask() const { return table_.size() - 1; }
+
+    size_t slotOf(std::uint32_t record) const
+    {
+        size_t i = records_[record - 1].hash & mask();
+        while (table_[i].record != record)
+            i = (i + 1) & mask();
+        return i;
+    }
+
+    void rehash(size_t atLeast)
+    {
+        size_t size = 64;
+        while (size < atLeast)
+            size *= 2;
+        table_.assign(size, Slot{0, 0});
+        for (size_t r = 0; r < records_.size(); ++r) {
+            size_t i = records_[r].hash & mask();
+            while (table_[i].record)
+                i = (i + 1) & mask();
+            table_[i] = {records_[r].hash, std::uint32_t(r + 1)};
+        }
+    }
+
+    // Empties a slot of the table and moves later slots of the same run back into the gap, so
+    // that every probe still finds its record.
+    void eraseSlot(size_t gap)
+    {
+        for (size_t j = (gap + 1) & mask(); table_[j].record; j = (j + 1) & mask()) {
+            const size_t home = table_[j].hash & mask();
+            // The record at j may fill the gap unless its home lies after the gap, up to j.
+            const bool stays = gap <= j ? (gap < home && home <= j) : (gap < home || home <= j);
+            if (stays)
+                continue;
+            table_[gap] = table_[j];
+            gap = j;
+        }
+        table_[gap] = Slot{0, 0};
+    }
+
+    void evictOne()
+    {
+        for (;;) {
+            if (hand_ >= records_.size())
+                hand_ = 0;
+            Record &r = records_[hand_];
+            if (r.used) {
+                r.used = false;
+                ++hand_;
+                continue;
+            }
+            const std::uint32_t victim = std::uint32_t(hand_ + 1);
+            const std::uint32_t lastRecord = std::uint32_t(records_.size());
+            eraseSlot(slotOf(victim));
+            bytes_ -= r.prepared.image.sizeInBytes();
+            if (victim != lastRecord) {
+                // The last record takes the freed place.
+                table_[slotOf(lastRecord)].record = victim;
+                r = std::move(records_.back());
+            }
+            records_.pop_back();
+            return;
+        }
+    }
+
     std::mutex mutex_;
-    Records order_;
-    std::unordered_map<Key, Records::iterator, KeyHash> index_;
+    std::vector<Record> records_;
+    std::vector<Slot> table_; // a power of two, at most half full
+    size_t hand_ = 0;
     qsizetype bytes_ = 0;
 };
 
@@ -170,51 +265,55 @@ void drawTurnedDirect(QPainter &p, const QImage &picture, const QRect &source, Q
 }
 
 // Stretched (angle 0) or turned versions of a pattern, from the cache.
-const Prepared *preparedPattern(const ImageEntry &entry, int pattern, int width, int height,
-                                int angle)
+const Prepared *preparedPattern(const ImageEntry &entry, const QRect &source, int pattern,
+                                int width, int height, int angle)
 {
-    const QRect source = entry.patternRect(pattern);
     const Use use = angle == 0 ? Use::stretch : Use::rotate;
     // A picture too large to prepare is drawn straight through the painter. Test the size before
     // turning it: the turned bounds of a huge sprite do not fit an int.
     if (double(width) * double(height) * 4 > double(maxPreparedBytes))
         return nullptr;
+    const Key key{entry.pictureKey(), pattern, width, height, angle, use};
+    if (const Prepared *found = cache().find(key))
+        return found;
     const QRect bounds =
         use == Use::stretch ? QRect(0, 0, width, height) : turnedBounds(width, height, angle);
     if (tooBig(bounds))
         return nullptr;
-    const Key key{entry.picture().cacheKey(), pattern, width, height, angle, use};
-    return &cache().find(key, [&] {
-        Prepared made;
-        made.offset = bounds.topLeft();
-        made.image = QImage(bounds.size(), QImage::Format_ARGB32_Premultiplied);
-        made.image.fill(Qt::transparent);
-        QPainter p(&made.image);
-        if (use == Use::stretch) {
-            p.drawImage(QRect(0, 0, width, height), entry.picture(), source);
-        } else {
-            p.setRenderHint(QPainter::SmoothPixmapTransform);
-            p.translate(-bounds.left(), -bounds.top());
-            p.rotate(degreesOf(angle));
-            p.drawImage(centredTarget(width, height), entry.picture(), source);
-        }
-        p.end();
-        made.opaque = use == Use::stretch && fullyOpaque(made.image, made.image.rect());
-        return made;
-    });
+    Prepared made;
+    made.offset = bounds.topLeft();
+    made.image = QImage(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+    made.image.fill(Qt::transparent);
+    QPainter p(&made.image);
+    if (use == Use::stretch) {
+        p.drawImage(QRect(0, 0, width, height), entry.picture(), source);
+    } else {
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.translate(-bounds.left(), -bounds.top());
+        p.rotate(degreesOf(angle));
+        p.drawImage(centredTarget(width, height), entry.picture(), source);
+    }
+    p.end();
+    made.opaque = use == Use::stretch && fullyOpaque(made.image, made.image.rect());
+    return &cache().add(key, std::move(made));
 }
 
 bool patternOpaque(const ImageEntry &entry, int pattern)
 {
-    const Key key{entry.picture().cacheKey(), pattern, 0, 0, 0, Use::opacity};
-    return cache()
-        .find(key,
-              [&] {
-                  Prepared made;
-                  made.opaque = fullyOpaque(entry.picture(), entry.patternRect(pattern));
-                  return made;
-              })
-        .opaque;
+    const Key key{entry.pictureKey(), pattern, 0, 0, 0, Use::opacity};
+    if (const Prepared *found = cache().find(key))
+        return found->opaque;
+    Prepared made;
+    made.opaque = fullyOpaque(entry.picture(), entry.patternRect(pattern));
+    return cache().add(key, std::move(made)).opaque;
+}
+
+// A picture at whole pixels, blended straight into the surface when the painter is in its plain
+// state (the same pixels, without the painter's cost per call); false when it is not.
+bool drawDirect(QPainter &p, const QImage &picture, const QRect &source, QPoint at, int alpha)
+{
+    const auto surface = pixelblend::plainSurface(p);
+    return surface && pixelblend::draw(*surface, picture, source, at, alpha);
 }
 
 } // namespace
@@ -222,7 +321,7 @@ bool patternOpaque(const ImageEntry &entry, int pattern)
 void ImageEntry::drawPlain(QPainter &p, QPoint topLeft, int pattern) const
 {
     const QRect source = patternRect(pattern);
-    if (source.isEmpty())
+    if (source.isEmpty() || drawDirect(p, picture_, source, topLeft, 255))
         return;
     withCopyIfOpaque(p, patternOpaque(*this, pattern),
                      [&] { p.drawImage(topLeft, picture_, source); });
@@ -239,11 +338,17 @@ void ImageEntry::drawBlended(QPainter &p, const QRect &dest, int pattern, int al
     if (source.isEmpty() || dest.width() <= 0 || dest.height() <= 0 || alpha <= 0)
         return;
     if (dest.size() == source.size()) {
+        // Drawn at the painter's opacity, whatever the alpha.
+        if (drawDirect(p, picture_, source, dest.topLeft(), 255))
+            return;
         const bool opaque = alpha >= 255 && patternOpaque(*this, pattern);
         withCopyIfOpaque(p, opaque, [&] { p.drawImage(dest.topLeft(), picture_, source); });
         return;
     }
-    const Prepared *prepared = preparedPattern(*this, pattern, dest.width(), dest.height(), 0);
+    const Prepared *prepared =
+        preparedPattern(*this, source, pattern, dest.width(), dest.height(), 0);
+    if (prepared && drawDirect(p, prepared->image, prepared->image.rect(), dest.topLeft(), alpha))
+        return;
     withAlpha(p, alpha, [&] {
         if (!prepared) {
             p.drawImage(dest, picture_, source);
@@ -272,7 +377,10 @@ void ImageEntry::drawRotatedBlended(QPainter &p, QPoint centre, int width, int h
         drawBlended(p, dest, pattern, alpha);
         return;
     }
-    const Prepared *prepared = preparedPattern(*this, pattern, width, height, turn);
+    const Prepared *prepared = preparedPattern(*this, source, pattern, width, height, turn);
+    if (prepared &&
+        drawDirect(p, prepared->image, prepared->image.rect(), centre + prepared->offset, alpha))
+        return;
     withAlpha(p, alpha, [&] {
         if (prepared)
             p.drawImage(centre + prepared->offset, prepared->image);

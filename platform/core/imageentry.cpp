@@ -28,21 +28,12 @@ ImageEntry::ImageEntry(QString name, QImage picture, int patternWidth, int patte
       picture_(drawablePicture(source_, transparent, colorKey)),
       patternWidth_(patternWidth < 0 ? 0 : patternWidth),
       patternHeight_(patternHeight < 0 ? 0 : patternHeight), transparent_(transparent),
-      colorKey_(colorKey)
+      colorKey_(colorKey), width_(patternWidth_ > 0 ? patternWidth_ : pictureWidth()),
+      height_(patternHeight_ > 0 ? patternHeight_ : pictureHeight()),
+      pictureKey_(picture_.cacheKey())
 {
-}
-
-int ImageEntry::patternCount() const
-{
-    if (source_.isNull() || width() <= 0 || height() <= 0)
-        return 0;
-    return (pictureWidth() / width()) * (pictureHeight() / height());
-}
-
-QRect ImageEntry::patternRect(int index) const
-{
-    if (index < 0 || index >= patternCount())
-        return {};
-    const int columns = pictureWidth() / width();
-    return QRect((index % columns) * width(), (index / columns) * height(), width(), height());
+    if (source_.isNull() || width_ <= 0 || height_ <= 0)
+        return;
+    columns_ = pictureWidth() / width_;
+    patternCount_ = columns_ * (pictureHeight() / height_);
 }

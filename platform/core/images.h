@@ -32,11 +32,18 @@ public:
 
     // The size a sprite gets when its creator gives it the size of its image: the pattern size
     // when positive, else the picture size.
-    int width() const { return patternWidth_ > 0 ? patternWidth_ : pictureWidth(); }
-    int height() const { return patternHeight_ > 0 ? patternHeight_ : pictureHeight(); }
-    int patternCount() const;
+    int width() const { return width_; }
+    int height() const { return height_; }
+    int patternCount() const { return patternCount_; }
     // The source rectangle of a pattern in picture(); empty when the index is outside.
-    QRect patternRect(int index) const;
+    QRect patternRect(int index) const
+    {
+        if (index < 0 || index >= patternCount_)
+            return {};
+        return QRect((index % columns_) * width_, (index / columns_) * height_, width_, height_);
+    }
+    // QImage::cacheKey of picture(): never the same for two pictures within a run.
+    qint64 pictureKey() const { return pictureKey_; }
 
     // Drawing into a surface. A pattern index outside the entry draws nothing.
     void drawStretched(QPainter &p, const QRect &dest, int pattern) const;
@@ -55,6 +62,12 @@ private:
     int patternHeight_;
     bool transparent_;
     QRgb colorKey_;
+    // Drawing asks for these for every sprite of every frame.
+    int width_;
+    int height_;
+    int columns_ = 0;
+    int patternCount_ = 0;
+    qint64 pictureKey_;
 };
 
 using ImagePtr = std::shared_ptr<const ImageEntry>;

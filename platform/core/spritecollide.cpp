@@ -82,32 +82,30 @@ int TSprite::collideByGrid()
     // one's as they lie now, sorted by creation.
     auto gather = [&](std::uint64_t after) {
         found.clear();
-        // `spriteOf` gives the sprite; it is read only for the few that pass the tests.
-        auto consider = [&](std::uint64_t serial, bool self, long long ol, long long ot, int width,
-                            int height, auto spriteOf) {
-            if (serial <= after || serial > last || self)
-                return;
+        // The rectangle first, from the grid's copy; the sprite itself is read only for the few
+        // that overlap.
+        auto consider = [&](TSprite *other, long long ol, long long ot, int width, int height) {
             const long long orr = ol + width, ob = ot + height;
-            if (!((left < orr) & (right > ol) & (top < ob) & (bottom > ot)))
+            if (!((left < orr) & (right > ol) & (top < ob) & (bottom > ot)) || other == this)
                 return;
-            TSprite *other = spriteOf();
+            const std::uint64_t serial = other->serial_;
+            if (serial <= after || serial > last)
+                return;
             // Only rotating image sprites are found off the surface.
             if (!(ol < sw && orr > 0 && ot < sh && ob > 0) && other->kind_ != Kind::rotating)
                 return;
             found.push_back({serial, other});
         };
         if (engine.search_ == CollisionSearch::grid) {
-            auto fromGrid = [&](std::uint32_t slot, const SpriteGrid::Box &b) {
-                consider(b.serial, slot == slot_, b.left, b.top, b.width, b.height,
-                         [&] { return engine.slots_[slot].sprite; });
+            auto fromGrid = [&](const SpriteGrid::Box &b) {
+                consider(b.sprite, b.left, b.top, b.width, b.height);
             };
             engine.grid_.search(engine.grid_.columns(firstX, lastX),
                                 engine.grid_.rows(firstY, lastY), fromGrid);
         } else {
             // The search was switched to the plain scan under a running pass.
             for (TSprite *o : list)
-                consider(o->serial_, o == this, o->left_, o->top_, o->width_, o->height_,
-                         [o] { return o; });
+                consider(o, o->left_, o->top_, o->width_, o->height_);
         }
         auto bySerial = [](const TSpriteEngine::Found &a, const TSpriteEngine::Found &b) {
             return a.serial < b.serial;

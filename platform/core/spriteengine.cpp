@@ -51,7 +51,7 @@ void TSpriteEngine::setCollisionSearch(CollisionSearch search)
     if (search != CollisionSearch::grid)
         return;
     for (TSprite *s : sprites_)
-        grid_.insert(s->slot_, s->left_, s->top_, s->width_, s->height_, s->serial_);
+        grid_.insert(s->slot_, s, s->left_, s->top_, s->width_, s->height_);
 }
 
 void TSpriteEngine::rectangleChanged(TSprite &sprite)
@@ -91,8 +91,8 @@ void TSpriteEngine::attach(TSprite *sprite)
     sprites_.push_back(sprite);
     sprite->registered_ = true;
     if (search_ == CollisionSearch::grid)
-        grid_.insert(sprite->slot_, sprite->left_, sprite->top_, sprite->width_, sprite->height_,
-                     sprite->serial_);
+        grid_.insert(sprite->slot_, sprite, sprite->left_, sprite->top_, sprite->width_,
+                     sprite->height_);
     placeInDrawList(sprite);
 }
 

@@ -34,6 +34,7 @@ void SpriteGrid::reset(QSize surface)
     cells_.assign(size_t(width_) * size_t(height_), {});
     big_.clear();
     boxes_.clear();
+    places_.clear();
 }
 
 SpriteGrid::Span SpriteGrid::spanOf(long long first, long long last, long long origin,
@@ -59,19 +60,20 @@ SpriteGrid::Span SpriteGrid::rows(long long first, long long last) const
 void SpriteGrid::place(std::uint32_t slot)
 {
     Box &b = boxes_[slot];
+    Place &p = places_[slot];
     long long first, last;
     pixelSpan(b.left, b.width, first, last);
     const Span across = columns(first, last);
     pixelSpan(b.top, b.height, first, last);
     const Span down = rows(first, last);
     b.cellLeft = std::int16_t(across.first);
-    b.cellRight = std::int16_t(across.last);
     b.cellTop = std::int16_t(down.first);
-    b.cellBottom = std::int16_t(down.last);
+    p.right = std::int16_t(across.last);
+    p.bottom = std::int16_t(down.last);
     const long long cells =
         (long long)(across.last - across.first + 1) * (down.last - down.first + 1);
-    b.big = cells > maxCellsOfSprite;
-    if (b.big) {
+    p.big = cells > maxCellsOfSprite;
+    if (p.big) {
         big_.push_back(slot);
         return;
     }
@@ -90,21 +92,25 @@ void SpriteGrid::unplace(std::uint32_t slot)
         list.pop_back();
     };
     const Box &b = boxes_[slot];
-    if (b.big) {
+    const Place &p = places_[slot];
+    if (p.big) {
         drop(big_);
         return;
     }
-    for (int cy = b.cellTop; cy <= b.cellBottom; ++cy)
-        for (int cx = b.cellLeft; cx <= b.cellRight; ++cx)
+    for (int cy = b.cellTop; cy <= p.bottom; ++cy)
+        for (int cx = b.cellLeft; cx <= p.right; ++cx)
             drop(cells_[size_t(cy) * size_t(width_) + size_t(cx)]);
 }
 
-void SpriteGrid::insert(std::uint32_t slot, int left, int top, int width, int height,
-                        std::uint64_t serial)
+void SpriteGrid::insert(std::uint32_t slot, TSprite *sprite, int left, int top, int width,
+                        int height)
 {
-    if (boxes_.size() <= slot)
+    if (boxes_.size() <= slot) {
         boxes_.resize(size_t(slot) + 1);
-    boxes_[slot] = Box{left, top, width, height, serial, 0, 0, -1, -1, false};
+        places_.resize(size_t(slot) + 1);
+    }
+    boxes_[slot] = Box{left, top, width, height, sprite, 0, 0};
+    places_[slot] = Place{-1, -1, false};
     place(slot);
 }
 
@@ -126,8 +132,9 @@ void SpriteGrid::update(std::uint32_t slot, int left, int top, int width, int he
     const Span across = columns(first, last);
     pixelSpan(top, height, first, last);
     const Span down = rows(first, last);
-    if (across.first == b.cellLeft && across.last == b.cellRight && down.first == b.cellTop &&
-        down.last == b.cellBottom)
+    const Place &p = places_[slot];
+    if (across.first == b.cellLeft && across.last == p.right && down.first == b.cellTop &&
+        down.last == p.bottom)
         return;
     unplace(slot);
     place(slot);

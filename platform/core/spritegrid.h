@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+class TSprite;
+
 // Where the sprites of an engine lie, so that a collision pass reads only its neighbours: a
 // uniform grid of square cells over the surface and a margin around it, each cell listing the
 // sprites whose rectangle meets it. Places beyond the grid fall into its border cells. A sprite
@@ -11,8 +13,8 @@
 // sprites that every search reads, so it costs one test per search, not hundreds of entries.
 //
 // Sprites are known by their engine slot. The grid keeps a copy of every sprite's whole-pixel
-// rectangle in one dense table, so that a search reads a few contiguous bytes per neighbour
-// instead of the neighbour itself.
+// rectangle in one dense table, so that a search reads 32 bytes per neighbour instead of the
+// neighbour itself.
 //
 // A sprite's cells cover every pixel a strict overlap can share with it, zero and negative
 // sizes included, so a search returns every sprite that may overlap the searched rectangle
@@ -20,13 +22,13 @@
 class SpriteGrid
 {
 public:
-    struct Box
+    // What a search reads of a sprite: half a cache line.
+    struct alignas(32) Box
     {
         int left, top, width, height;
-        std::uint64_t serial; // creation order
-        // The cells the rectangle meets, inclusive; unused for a large sprite.
-        std::int16_t cellLeft, cellTop, cellRight, cellBottom;
-        bool big; // in the list of large sprites
+        TSprite *sprite;
+        // The first cell the rectangle meets; unused for a large sprite.
+        std::int16_t cellLeft, cellTop;
     };
     // The cells of a pixel span along one axis, clamped to the grid.
     struct Span
@@ -36,12 +38,11 @@ public:
 
     // Empties the grid and lays it over a surface of that size (any size, empty included).
     void reset(QSize surface);
-    void insert(std::uint32_t slot, int left, int top, int width, int height, std::uint64_t serial);
+    void insert(std::uint32_t slot, TSprite *sprite, int left, int top, int width, int height);
     void remove(std::uint32_t slot);
     // After the sprite's whole-pixel rectangle changed.
     void update(std::uint32_t slot, int left, int top, int width, int height);
 
-    const Box &box(std::uint32_t slot) const { return boxes_[slot]; }
     Span columns(long long first, long long last) const;
     Span rows(long long first, long long last) const;
     // The pixels of a rectangle that a strict overlap can touch along one axis: [start, start +
@@ -57,7 +58,7 @@ public:
         }
     }
 
-    // Calls visit(slot, box) once for every sprite listed in a cell of those spans and for every
+    // Calls visit(box) once for every sprite listed in a cell of those spans and for every
     // large sprite.
     template <class Visit> void search(Span across, Span down, Visit visit) const
     {
@@ -71,12 +72,12 @@ public:
                     if ((across.first < cx && b.cellLeft < cx) ||
                         (down.first < cy && b.cellTop < cy))
                         continue;
-                    visit(slot, b);
+                    visit(b);
                 }
             }
         }
         for (const std::uint32_t slot : big_)
-            visit(slot, boxes_[slot]);
+            visit(boxes_[slot]);
     }
 
 private:
@@ -90,5 +91,12 @@ private:
     long long originX_ = 0, originY_ = 0; // pixel at the top-left corner of cell (0, 0)
     std::vector<std::vector<std::uint32_t>> cells_;
     std::vector<std::uint32_t> big_;
+    // The cells a sprite is listed in, inclusive, unless it is large.
+    struct Place
+    {
+        std::int16_t right, bottom;
+        bool big;
+    };
     std::vector<Box> boxes_; // by slot
+    std::vector<Place> places_;
 };

@@ -1,0 +1,201 @@
+#include "platform/core/pixelblend.h"
+
+#include <QPaintEngine>
+#include <QPainter>
+#include <algorithm>
+
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+#include <immintrin.h>
+#define PIXELBLEND_AVX2 1
+#endif
+
+namespace pixelblend {
+namespace {
+
+bool enabled = true;
+
+// Every byte of a pixel times a / 255, rounded as the raster engine rounds: exact for a of 0 and
+// 255.
+inline std::uint32_t byteMul(std::uint32_t x, std::uint32_t a)
+{
+    std::uint32_t t = (x & 0xff00ff) * a;
+    t = (t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8;
+    t &= 0xff00ff;
+    x = ((x >> 8) & 0xff00ff) * a;
+    x = x + ((x >> 8) & 0xff00ff) + 0x800080;
+    x &= 0xff00ff00;
+    return x | t;
+}
+
+// Source-over of premultiplied pixels; an opaque pixel replaces, a clear one leaves the surface.
+void blendPlain(std::uint32_t *dst, const std::uint32_t *src, int count, int constAlpha)
+{
+    if (constAlpha >= 256) {
+        for (int i = 0; i < count; ++i) {
+            const std::uint32_t s = src[i];
+            if (s >= 0xff000000u)
+                dst[i] = s;
+            else if (s != 0)
+                dst[i] = s + byteMul(dst[i], 255 - (s >> 24));
+        }
+        return;
+    }
+    const std::uint32_t alpha = std::uint32_t(constAlpha * 255) >> 8;
+    for (int i = 0; i < count; ++i) {
+        std::uint32_t s = src[i];
+        if (s == 0)
+            continue;
+        s = byteMul(s, alpha);
+        dst[i] = s + byteMul(dst[i], 255 - (s >> 24));
+    }
+}
+
+#ifdef PIXELBLEND_AVX2
+
+// byteMul of eight pixels, each 16-bit half by its own multiplier.
+__attribute__((target("avx2"))) inline __m256i byteMul8(__m256i v, __m256i a)
+{
+    const __m256i colours = _mm256_set1_epi32(0x00ff00ff);
+    const __m256i half = _mm256_set1_epi16(0x80);
+    __m256i ag = _mm256_mullo_epi16(_mm256_srli_epi16(v, 8), a);
+    __m256i rb = _mm256_mullo_epi16(_mm256_and_si256(v, colours), a);
+    rb = _mm256_add_epi16(_mm256_add_epi16(rb, _mm256_srli_epi16(rb, 8)), half);
+    ag = _mm256_add_epi16(_mm256_add_epi16(ag, _mm256_srli_epi16(ag, 8)), half);
+    return _mm256_or_si256(_mm256_andnot_si256(colours, ag), _mm256_srli_epi16(rb, 8));
+}
+
+// 255 - alpha of each pixel, in both of its 16-bit halves.
+__attribute__((target("avx2"))) inline __m256i inverseAlpha8(__m256i s)
+{
+    const __m256i a = _mm256_srli_epi32(s, 24);
+    return _mm256_sub_epi16(_mm256_set1_epi16(0xff), _mm256_or_si256(a, _mm256_slli_epi32(a, 16)));
+}
+
+// Up to eight pixels; `lanes` selects those of the row, and the rest are neither read nor
+// written.
+__attribute__((target("avx2"))) inline void blend8(std::uint32_t *dst, const std::uint32_t *src,
+                                                   __m256i lanes, bool all, int constAlpha)
+{
+    const __m256i alphas = _mm256_set1_epi32(int(0xff000000u));
+    auto *d = reinterpret_cast<__m256i *>(dst);
+    __m256i s = all ? _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src))
+                    : _mm256_maskload_epi32(reinterpret_cast<const int *>(src), lanes);
+    // Clear pixels leave the surface as it is.
+    if (_mm256_testz_si256(s, alphas))
+        return;
+    if (constAlpha >= 256) {
+        if (all && _mm256_testc_si256(s, alphas)) {
+            _mm256_storeu_si256(d, s);
+            return;
+        }
+    } else {
+        s = byteMul8(s, _mm256_set1_epi16(short((constAlpha * 255) >> 8)));
+    }
+    const __m256i under = all ? _mm256_loadu_si256(d)
+                              : _mm256_maskload_epi32(reinterpret_cast<const int *>(dst), lanes);
+    const __m256i result = _mm256_add_epi8(byteMul8(under, inverseAlpha8(s)), s);
+    if (all)
+        _mm256_storeu_si256(d, result);
+    else
+        _mm256_maskstore_epi32(reinterpret_cast<int *>(dst), lanes, result);
+}
+
+__attribute__((target("avx2"))) void blendAvx2(std::uint32_t *dst, const std::uint32_t *src,
+                                               int count, int constAlpha)
+{
+    int i = 0;
+    const __m256i every = _mm256_set1_epi32(-1);
+    for (; i + 8 <= count; i += 8)
+        blend8(dst + i, src + i, every, true, constAlpha);
+    if (i < count) {
+        const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        const __m256i lanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(count - i), lane);
+        blend8(dst + i, src + i, lanes, false, constAlpha);
+    }
+}
+
+bool hasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+#endif
+
+} // namespace
+
+void setEnabled(bool on)
+{
+    enabled = on;
+}
+
+int constantAlpha(int alpha)
+{
+    if (alpha >= 255)
+        return 256;
+    if (alpha <= 0)
+        return 0;
+    // QPainter::setOpacity(1.0 * alpha / 255.0), as the raster engine keeps it.
+    const double opacity = 1.0 * alpha / 255.0;
+    return int(opacity * 256);
+}
+
+void blendRow(std::uint32_t *dst, const std::uint32_t *src, int count, int constAlpha, bool plain)
+{
+#ifdef PIXELBLEND_AVX2
+    if (!plain && hasAvx2()) {
+        blendAvx2(dst, src, count, constAlpha);
+        return;
+    }
+#endif
+    (void)plain;
+    blendPlain(dst, src, count, constAlpha);
+}
+
+std::optional<Surface> plainSurface(QPainter &p)
+{
+    if (!enabled || !p.isActive())
+        return std::nullopt;
+    const QPaintEngine *engine = p.paintEngine();
+    QPaintDevice *device = p.device();
+    if (!engine || engine->type() != QPaintEngine::Raster || !device ||
+        device->devType() != QInternal::Image)
+        return std::nullopt;
+    auto *image = static_cast<QImage *>(device);
+    if (image->format() != QImage::Format_ARGB32_Premultiplied ||
+        image->devicePixelRatio() != 1.0 || image->bytesPerLine() % 4 != 0)
+        return std::nullopt;
+    if (p.compositionMode() != QPainter::CompositionMode_SourceOver || p.hasClipping() ||
+        p.opacity() != 1.0 || p.deviceTransform().type() != QTransform::TxNone)
+        return std::nullopt;
+    // The painter writes into these very pixels; taking them must not detach the picture.
+    auto *bits = reinterpret_cast<std::uint32_t *>(const_cast<uchar *>(image->constBits()));
+    return Surface{bits, image->bytesPerLine() / 4, image->width(), image->height()};
+}
+
+bool draw(const Surface &surface, const QImage &picture, const QRect &source, QPoint at, int alpha)
+{
+    if (picture.format() != QImage::Format_ARGB32_Premultiplied || !picture.rect().contains(source))
+        return false;
+    const int constAlpha = constantAlpha(alpha);
+    if (constAlpha == 0 || source.isEmpty())
+        return true;
+    // What of the picture lands on the surface.
+    const long long left = std::max<long long>(at.x(), 0);
+    const long long top = std::max<long long>(at.y(), 0);
+    const long long right = std::min<long long>((long long)at.x() + source.width(), surface.width);
+    const long long bottom =
+        std::min<long long>((long long)at.y() + source.height(), surface.height);
+    if (left >= right || top >= bottom)
+        return true;
+    const int columns = int(right - left);
+    for (long long y = top; y < bottom; ++y) {
+        const auto *from = reinterpret_cast<const std::uint32_t *>(
+                               picture.constScanLine(int(source.top() + (y - at.y())))) +
+                           (source.left() + (left - at.x()));
+        blendRow(surface.bits + y * surface.wordsPerLine + left, from, columns, constAlpha);
+    }
+    return true;
+}
+
+} // namespace pixelblend

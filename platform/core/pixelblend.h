@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <cstdint>
+#include <optional>
+
+class QPainter;
+
+// Drawing a premultiplied picture at whole pixels into a premultiplied surface without a painter
+// call per picture: what QPainter::drawImage does with the raster engine in the plain case
+// (source-over, no clip, no transform), with the same arithmetic, pixel for pixel. A frame of
+// thousands of small sprites otherwise spends most of its time in the painter's machinery
+// rather than in their pixels.
+namespace pixelblend {
+
+struct Surface
+{
+    std::uint32_t *bits;
+    qsizetype wordsPerLine;
+    int width, height;
+};
+
+// The surface under the painter when a picture drawn by it would be blended plainly: a raster
+// painter on an ARGB32 premultiplied image, source-over, opacity 1, no clip, no transform.
+// Nothing otherwise, or while the direct way is switched off.
+std::optional<Surface> plainSurface(QPainter &painter);
+
+// Draws `source` of `picture` (ARGB32 premultiplied) with its top-left at `at`, as the painter
+// would after setOpacity(alpha / 255.0); alpha 255 and above draws opaque, 0 and below nothing.
+// False, having drawn nothing, for a picture of another format or a source outside it.
+bool draw(const Surface &surface, const QImage &picture, const QRect &source, QPoint at, int alpha);
+
+// The painter's constant alpha for an opacity of alpha / 255: 256 is opaque.
+int constantAlpha(int alpha);
+// One row: `count` pixels of src over dst with a constant alpha of 0 to 256, by the widest
+// instructions the processor has unless `plain` asks for the one-pixel-at-a-time loop.
+void blendRow(std::uint32_t *dst, const std::uint32_t *src, int count, int constAlpha,
+              bool plain = false);
+
+// Switches the direct way off (for tests that compare it with the painter's) or back on.
+void setEnabled(bool enabled);
+
+} // namespace pixelblend
