@@ -96,17 +96,24 @@ int TSprite::collideByGrid()
                 return;
             found.push_back({serial, other});
         };
-        if (engine.search_ == CollisionSearch::grid) {
-            auto fromGrid = [&](const SpriteGrid::Box &b) {
-                consider(b.sprite, b.left, b.top, b.width, b.height);
-            };
-            engine.grid_.search(engine.grid_.columns(firstX, lastX),
-                                engine.grid_.rows(firstY, lastY), fromGrid);
-        } else {
-            // The search was switched to the plain scan under a running pass.
+        // Where the cells to read hold a good part of the world (sprites crowding one place),
+        // the list itself is read: as cheap, and already in creation order.
+        bool byList = engine.search_ != CollisionSearch::grid;
+        SpriteGrid::Span across{}, down{};
+        if (!byList) {
+            across = engine.grid_.columns(firstX, lastX);
+            down = engine.grid_.rows(firstY, lastY);
+            byList = engine.grid_.entries(across, down) * 2 > list.size();
+        }
+        if (byList) {
             for (TSprite *o : list)
                 consider(o, o->left_, o->top_, o->width_, o->height_);
+            return;
         }
+        auto fromGrid = [&](const SpriteGrid::Box &b) {
+            consider(b.sprite, b.left, b.top, b.width, b.height);
+        };
+        engine.grid_.search(across, down, fromGrid);
         auto bySerial = [](const TSpriteEngine::Found &a, const TSpriteEngine::Found &b) {
             return a.serial < b.serial;
         };

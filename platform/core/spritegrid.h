@@ -58,6 +58,18 @@ public:
         }
     }
 
+    // How many entries a search of those spans reads.
+    size_t entries(Span across, Span down) const
+    {
+        size_t n = big_.size();
+        for (int cy = down.first; cy <= down.last; ++cy) {
+            const auto *row = &cells_[size_t(cy) * size_t(width_)];
+            for (int cx = across.first; cx <= across.last; ++cx)
+                n += row[cx].size();
+        }
+        return n;
+    }
+
     // Calls visit(box) once for every sprite listed in a cell of those spans and for every
     // large sprite.
     template <class Visit> void search(Span across, Span down, Visit visit) const
