@@ -388,17 +388,18 @@ void BM_PassesAllPairs(benchmark::State &state)
     runPasses(state, CollisionSearch::allPairs);
 }
 
-// The render alone of small marks, spinning and fading as they do, for the cost of one mark.
-void BM_Marks(benchmark::State &state)
+// The render alone of many sprites of one kind, turning and (marks) fading as they do, for the
+// cost of one sprite.
+void runRender(benchmark::State &state, const std::vector<ImagePtr> &kinds, bool fading,
+               const char *name)
 {
     TSpriteEngine engine(screen);
     engine.surface().fill(Qt::darkGray);
     std::mt19937 random(99);
-    const auto &marks = pictures().marks;
     const int count = int(state.range(0));
     std::vector<Piece *> pieces;
     for (int i = 0; i < count; ++i) {
-        auto *m = engine.create<Piece>(marks[random() % marks.size()]);
+        auto *m = engine.create<Piece>(kinds[random() % kinds.size()]);
         m->setPosition(random() % screen.width(), random() % screen.height());
         pieces.push_back(m);
     }
@@ -407,20 +408,30 @@ void BM_Marks(benchmark::State &state)
         // Every angle once before timing, as in a running match.
         for (size_t i = 0; i < pieces.size(); ++i) {
             pieces[i]->angle = int(round + i);
-            pieces[i]->alpha = 1 + int((round * 7 + i) % 255);
+            pieces[i]->alpha = fading ? 1 + int((round * 7 + i) % 255) : 255;
         }
         const auto start = std::chrono::steady_clock::now();
         engine.render();
         if (round >= 300)
-            times.push_back(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                    .count());
+            times.push_back(std::chrono::duration<double, std::milli>(
+                                std::chrono::steady_clock::now() - start)
+                                .count());
     }
     std::sort(times.begin(), times.end());
     const double median = times.empty() ? 0 : times[times.size() / 2];
     state.counters["median_ms"] = median;
-    state.counters["ns_per_mark"] = median * 1e6 / count;
-    medians["BM_Marks/" + std::to_string(count)] = median;
+    state.counters["ns_per_sprite"] = median * 1e6 / count;
+    medians[std::string(name) + std::to_string(count)] = median;
+}
+
+void BM_Marks(benchmark::State &state)
+{
+    runRender(state, pictures().marks, true, "BM_Marks/");
+}
+
+void BM_Shots(benchmark::State &state)
+{
+    runRender(state, pictures().shots, false, "BM_Shots/");
 }
 
 } // namespace
@@ -428,6 +439,7 @@ void BM_Marks(benchmark::State &state)
 BENCHMARK(BM_Passes)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PassesAllPairs)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Marks)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Shots)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame)->Arg(500)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameAllPairs)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameBaseline)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
