@@ -27,7 +27,7 @@ public:
     void showProgress(const QString &) override {}
     void hideProgress() override {}
     void wait(int) override {}
-    void failed(const QString &message) override { failure = message; }
+    void failed(const QString &message, const QString &) override { failure = message; }
     QImage grabScreen() override { return QImage(); }
     void enterMatchMode() override {}
     bool playsSound() const override { return false; }
