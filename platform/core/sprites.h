@@ -99,6 +99,14 @@ public:
     bool moves = true;    // advance() calls onMove
     bool visible = true;  // render() draws it
 
+    // The kinds this sprite is, one bit for each class of a program's own that it belongs to
+    // (its classes set them as they are constructed): a hook asks "is the other one a player?"
+    // for every overlap, and this answers it without walking the type information.
+    std::uint32_t kindBits() const { return kindBits_; }
+
+protected:
+    void addKind(std::uint32_t bit) { kindBits_ |= bit; }
+
 private:
     friend class TSpriteEngine;
     friend class TImageSpriteEx;
@@ -129,6 +137,7 @@ private:
     std::uint32_t slot_ = 0;
     std::uint32_t generation_ = 0;
     int z_ = 0;
+    std::uint32_t kindBits_ = 0;
 };
 
 // A sprite showing a pattern of an image entry at its natural size, centred in its rectangle.

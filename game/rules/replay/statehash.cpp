@@ -100,39 +100,39 @@ void addRotating(Hasher &h, const TImageSpriteEx &e)
 {
     h.add(e.angle);
     h.add(e.alpha);
-    if (const auto *m = dynamic_cast<const Tbod *>(&e)) {
+    if (const auto *m = spriteAs<Tbod>(&e)) {
         for (int v : {m->age, m->lifetime, m->fall, m->spinRate})
             h.add(v);
         h.add(m->vx);
         h.add(m->vy);
-    } else if (const auto *a = dynamic_cast<const Tstrela *>(&e)) {
+    } else if (const auto *a = spriteAs<Tstrela>(&e)) {
         h.add(a->age);
         h.add(a->vx);
         h.add(a->vy);
         h.add(a->damage);
         h.add(a->wet);
         h.add(a->owner());
-        if (const auto *f = dynamic_cast<const Tplamen *>(&e)) {
+        if (const auto *f = spriteAs<Tplamen>(&e)) {
             h.add(f->heading);
             h.add(f->reflected);
         }
-    } else if (const auto *p = dynamic_cast<const Tplayer *>(&e)) {
+    } else if (const auto *p = spriteAs<Tplayer>(&e)) {
         addPlayer(h, *p);
-    } else if (const auto *o = dynamic_cast<const Tstaticsprite *>(&e)) {
+    } else if (const auto *o = spriteAs<Tstaticsprite>(&e)) {
         h.add(o->live);
         h.add(o->supported);
         h.add(o->destroyed);
-    } else if (const auto *g = dynamic_cast<const Tghost *>(&e)) {
+    } else if (const auto *g = spriteAs<Tghost>(&e)) {
         h.add(g->remaining);
         h.add(g->duration);
         h.add(g->owner.get());
-    } else if (const auto *d = dynamic_cast<const Tdorazacka *>(&e)) {
+    } else if (const auto *d = spriteAs<Tdorazacka>(&e)) {
         h.add(d->vx);
         h.add(d->vy);
         h.add(d->energy);
         h.add(d->fullEnergy);
         h.add(d->target.get());
-    } else if (const auto *t = dynamic_cast<const Tstit *>(&e)) {
+    } else if (const auto *t = spriteAs<Tstit>(&e)) {
         h.add(t->strength);
         h.add(t->owner.get());
     }
@@ -160,7 +160,7 @@ void addSprite(Hasher &h, const TSprite &s)
             addRotating(h, *e);
     } else if (const auto *b = dynamic_cast<const TBackgroundSprite *>(&s)) {
         h.add(b->image);
-    } else if (const auto *f = dynamic_cast<const Tfunct *>(&s)) {
+    } else if (const auto *f = spriteAs<Tfunct>(&s)) {
         h.add(f->spin);
         h.add(f->lastAttack);
         h.add(f->finished);

@@ -4,11 +4,14 @@
 #include "game/rules/sprites/tplayer.h"
 #include "platform/core/units.h"
 
-Taxe::Taxe(TSpriteEngine &engine) : Tstrela(engine) {}
+Taxe::Taxe(TSpriteEngine &engine) : Tstrela(engine)
+{
+    addKind(kindBit);
+}
 
 void Taxe::onHit(TSprite &other)
 {
-    auto *player = dynamic_cast<Tplayer *>(&other);
+    auto *player = spriteAs<Tplayer>(&other);
     if (player && &other != owner())
         hitPlayer(*player, 30);
 }

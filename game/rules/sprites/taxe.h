@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/rules/sprites/spritekind.h"
 #include "game/rules/sprites/tstrela.h"
 
 // The axe: thrown, it flies an arc (drag on x, gravity on y), spins, and takes 30 per
@@ -7,6 +8,8 @@
 class Taxe : public Tstrela
 {
 public:
+    static constexpr std::uint32_t kindBit = spritekind::axe;
+
     explicit Taxe(TSpriteEngine &engine);
 
     void onHit(TSprite &other) override;

@@ -7,19 +7,22 @@
 #include "game/rules/sprites/tstrela.h"
 #include "platform/core/units.h"
 
-Tbod::Tbod(TSpriteEngine &engine) : TImageSpriteEx(engine) {}
+Tbod::Tbod(TSpriteEngine &engine) : TImageSpriteEx(engine)
+{
+    addKind(kindBit);
+}
 
 void Tbod::onHit(TSprite &other)
 {
-    if (dynamic_cast<Tghost *>(&other)) {
+    if (spriteAs<Tghost>(&other)) {
         vx = 0;
         vy = 0;
     }
-    if (auto *finisher = dynamic_cast<Tdorazacka *>(&other)) {
+    if (auto *finisher = spriteAs<Tdorazacka>(&other)) {
         vx = finisher->vx * 2;
         vy = finisher->vy * 2;
     }
-    if (auto *shot = dynamic_cast<Tstrela *>(&other)) {
+    if (auto *shot = spriteAs<Tstrela>(&other)) {
         vx = shot->vx * 2;
         vy = shot->vy * 2;
     }

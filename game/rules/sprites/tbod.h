@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/rules/sprites/spritekind.h"
 #include "platform/core/images.h"
 #include "platform/core/sprites.h"
 
@@ -11,6 +12,8 @@ class Tplayer;
 class Tbod : public TImageSpriteEx
 {
 public:
+    static constexpr std::uint32_t kindBit = spritekind::bod;
+
     explicit Tbod(TSpriteEngine &engine);
 
     void onHit(TSprite &other) override;

@@ -12,14 +12,15 @@
 
 Tdorazacka::Tdorazacka(TSpriteEngine &engine, GameState &game) : TImageSpriteEx(engine), game(game)
 {
+    addKind(kindBit);
 }
 
 void Tdorazacka::onHit(TSprite &other)
 {
-    if (auto *player = dynamic_cast<Tplayer *>(&other))
+    if (auto *player = spriteAs<Tplayer>(&other))
         hitPlayer(*player, 1);
     // Shots knock finishers away; the shot itself flies on.
-    if (auto *shot = dynamic_cast<Tstrela *>(&other)) {
+    if (auto *shot = spriteAs<Tstrela>(&other)) {
         vx = shot->vx;
         vy = shot->vy;
     }

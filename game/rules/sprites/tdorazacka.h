@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/rules/sprites/spritekind.h"
 #include "platform/core/sprites.h"
 
 struct GameState;
@@ -11,6 +12,8 @@ class Tplayer;
 class Tdorazacka : public TImageSpriteEx
 {
 public:
+    static constexpr std::uint32_t kindBit = spritekind::dorazacka;
+
     Tdorazacka(TSpriteEngine &engine, GameState &game);
 
     void onHit(TSprite &other) override;

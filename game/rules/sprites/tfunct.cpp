@@ -34,7 +34,10 @@ double startSpeed(double direction, int moveCount, int divisor)
 
 } // namespace
 
-Tfunct::Tfunct(TSpriteEngine &engine, GameState &game) : TSprite(engine), game(game) {}
+Tfunct::Tfunct(TSpriteEngine &engine, GameState &game) : TSprite(engine), game(game)
+{
+    addKind(kindBit);
+}
 
 void Tfunct::onDraw(QPainter &) {}
 

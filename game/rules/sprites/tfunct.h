@@ -1,6 +1,7 @@
 #pragma once
 
 #include "environment/envfile.h"
+#include "game/rules/sprites/spritekind.h"
 #include "platform/core/sprites.h"
 
 #include <QString>
@@ -16,6 +17,8 @@ class Tstaticsprite;
 class Tfunct : public TSprite
 {
 public:
+    static constexpr std::uint32_t kindBit = spritekind::funct;
+
     Tfunct(TSpriteEngine &engine, GameState &game);
 
     // Invisible.

@@ -7,12 +7,13 @@
 
 Tghost::Tghost(TSpriteEngine &engine) : TImageSpriteEx(engine)
 {
+    addKind(kindBit);
     setZ(2);
 }
 
 void Tghost::onHit(TSprite &other)
 {
-    auto *player = dynamic_cast<Tplayer *>(&other);
+    auto *player = spriteAs<Tplayer>(&other);
     if (player && player != owner)
         hitPlayer(*player, contactDamage);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/rules/sprites/spritekind.h"
 #include "platform/core/sprites.h"
 
 class Tplayer;
@@ -9,6 +10,8 @@ class Tplayer;
 class Tghost : public TImageSpriteEx
 {
 public:
+    static constexpr std::uint32_t kindBit = spritekind::ghost;
+
     explicit Tghost(TSpriteEngine &engine);
 
     void onHit(TSprite &other) override;

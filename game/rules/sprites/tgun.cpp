@@ -4,11 +4,14 @@
 #include "game/rules/sprites/tplayer.h"
 #include "platform/core/units.h"
 
-Tgun::Tgun(TSpriteEngine &engine) : Tstrela(engine) {}
+Tgun::Tgun(TSpriteEngine &engine) : Tstrela(engine)
+{
+    addKind(kindBit);
+}
 
 void Tgun::onHit(TSprite &other)
 {
-    auto *player = dynamic_cast<Tplayer *>(&other);
+    auto *player = spriteAs<Tplayer>(&other);
     if (player && &other != owner())
         hitPlayer(*player, 2);
 }

@@ -2,7 +2,10 @@
 
 #include "platform/core/units.h"
 
-Tmine::Tmine(TSpriteEngine &engine) : Tghost(engine) {}
+Tmine::Tmine(TSpriteEngine &engine) : Tghost(engine)
+{
+    addKind(kindBit);
+}
 
 void Tmine::onMove(int moveCount)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/rules/sprites/spritekind.h"
 #include "game/rules/sprites/tghost.h"
 
 // The mine: lies where it was laid, spins and fades, and hurts the opponent on contact until
@@ -7,6 +8,8 @@
 class Tmine : public Tghost
 {
 public:
+    static constexpr std::uint32_t kindBit = spritekind::mine;
+
     explicit Tmine(TSpriteEngine &engine);
 
     void onMove(int moveCount) override;

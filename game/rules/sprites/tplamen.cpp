@@ -5,7 +5,10 @@
 #include "game/rules/sprites/tplayer.h"
 #include "platform/core/units.h"
 
-Tplamen::Tplamen(TSpriteEngine &engine) : Tstrela(engine) {}
+Tplamen::Tplamen(TSpriteEngine &engine) : Tstrela(engine)
+{
+    addKind(kindBit);
+}
 
 Tplamen::~Tplamen()
 {
@@ -39,7 +42,7 @@ void Tplamen::stopShot()
 
 void Tplamen::onHit(TSprite &other)
 {
-    auto *player = dynamic_cast<Tplayer *>(&other);
+    auto *player = spriteAs<Tplayer>(&other);
     if (player && (&other != owner() || reflected))
         hitPlayer(*player, 2);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/rules/sprites/spritekind.h"
 #include "game/rules/sprites/tstrela.h"
 
 // The flame: accelerates along `heading` while drawn unturned, grows older in three pictures
@@ -8,6 +9,8 @@
 class Tplamen : public Tstrela
 {
 public:
+    static constexpr std::uint32_t kindBit = spritekind::plamen;
+
     explicit Tplamen(TSpriteEngine &engine);
     ~Tplamen() override;
 

@@ -16,6 +16,7 @@
 
 Tplayer::Tplayer(TSpriteEngine &engine, GameState &game) : TImageSpriteEx(engine), game(game)
 {
+    addKind(kindBit);
     collides = true;
 }
 
@@ -53,7 +54,7 @@ void Tplayer::stopSound(const QString &name)
 
 void Tplayer::onHit(TSprite &other)
 {
-    if (auto *object = dynamic_cast<Tstaticsprite *>(&other)) {
+    if (auto *object = spriteAs<Tstaticsprite>(&other)) {
         if (object->water) {
             inWater = true;
             if (object->hurt > 0)
@@ -73,7 +74,7 @@ void Tplayer::onHit(TSprite &other)
     }
     // Only player 1's own test exchanges, so a contact is resolved once per move.
     if (game.plc && this == game.player1) {
-        if (auto *otherPlayer = dynamic_cast<Tplayer *>(&other)) {
+        if (auto *otherPlayer = spriteAs<Tplayer>(&other)) {
             const double oldVx = vx, oldVy = vy;
             vx = otherPlayer->vx * 1.5;
             vy = otherPlayer->vy * 1.5;

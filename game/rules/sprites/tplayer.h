@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/rules/gamestate.h"
+#include "game/rules/sprites/spritekind.h"
 #include "platform/core/images.h"
 #include "platform/core/keyboard.h"
 #include "platform/core/sprites.h"
@@ -18,6 +19,8 @@ struct WeaponInfo;
 class Tplayer : public TImageSpriteEx
 {
 public:
+    static constexpr std::uint32_t kindBit = spritekind::player;
+
     Tplayer(TSpriteEngine &engine, GameState &game);
 
     // Collision response: water, bouncing off or being dragged down by objects, and (player 1

@@ -4,11 +4,14 @@
 #include "game/rules/sprites/tplayer.h"
 #include "platform/core/units.h"
 
-Tpulz::Tpulz(TSpriteEngine &engine) : Tstrela(engine) {}
+Tpulz::Tpulz(TSpriteEngine &engine) : Tstrela(engine)
+{
+    addKind(kindBit);
+}
 
 void Tpulz::onHit(TSprite &other)
 {
-    auto *player = dynamic_cast<Tplayer *>(&other);
+    auto *player = spriteAs<Tplayer>(&other);
     if (!player || &other == owner())
         return;
     if (player->lowPower != 0) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/rules/sprites/spritekind.h"
 #include "game/rules/sprites/tstrela.h"
 
 // The pulse: flies straight, fades as it ages, passes through shields, and instead of taking
@@ -8,6 +9,8 @@
 class Tpulz : public Tstrela
 {
 public:
+    static constexpr std::uint32_t kindBit = spritekind::pulz;
+
     explicit Tpulz(TSpriteEngine &engine);
 
     void onHit(TSprite &other) override;

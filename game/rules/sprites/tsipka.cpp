@@ -8,6 +8,7 @@
 
 Tsipka::Tsipka(TSpriteEngine &engine, GameState &game) : TImageSpriteEx(engine), game(game)
 {
+    addKind(kindBit);
     collides = false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/rules/sprites/spritekind.h"
 #include "platform/core/sprites.h"
 
 struct GameState;
@@ -10,6 +11,8 @@ class Tplayer;
 class Tsipka : public TImageSpriteEx
 {
 public:
+    static constexpr std::uint32_t kindBit = spritekind::sipka;
+
     Tsipka(TSpriteEngine &engine, GameState &game);
 
     void onMove(int moveCount) override;

@@ -14,6 +14,7 @@
 Tstaticsprite::Tstaticsprite(TSpriteEngine &engine, GameState &game)
     : TImageSpriteEx(engine), game(game)
 {
+    addKind(kindBit);
 }
 
 void Tstaticsprite::setMaterial(Material material)
@@ -36,12 +37,12 @@ void Tstaticsprite::onHit(TSprite &other)
 {
     if (destroyed)
         return;
-    const bool isStatic = dynamic_cast<Tstaticsprite *>(&other) != nullptr;
+    const bool isStatic = spriteAs<Tstaticsprite>(&other) != nullptr;
     // Resting on a lower object: its top edge lies below ours.
     if (isStatic && other.y() > y())
         supported = true;
 
-    auto *shot = dynamic_cast<Tstrela *>(&other);
+    auto *shot = spriteAs<Tstrela>(&other);
     if (shot && water)
         shot->wet = true;
     // The object's own turret shoots out through it.
@@ -51,7 +52,7 @@ void Tstaticsprite::onHit(TSprite &other)
     if (destructible) {
         // Every contact wears it down, players, ghosts and finishers included; only other
         // objects and decorative marks do not.
-        if (!isStatic && !dynamic_cast<Tbod *>(&other))
+        if (!isStatic && !spriteAs<Tbod>(&other))
             live = live > INT_MIN ? live - 1 : live;
         if (live <= 0) {
             breakUp();

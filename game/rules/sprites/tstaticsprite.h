@@ -1,6 +1,7 @@
 #pragma once
 
 #include "environment/envfile.h"
+#include "game/rules/sprites/spritekind.h"
 #include "platform/core/sprites.h"
 
 #include <QString>
@@ -15,6 +16,8 @@ struct GameState;
 class Tstaticsprite : public TImageSpriteEx
 {
 public:
+    static constexpr std::uint32_t kindBit = spritekind::staticsprite;
+
     Tstaticsprite(TSpriteEngine &engine, GameState &game);
 
     // Sets `collides`, `destructible` and `water`: intangible objects never collide, the others

@@ -9,6 +9,7 @@
 
 Tstit::Tstit(TSpriteEngine &engine) : TImageSpriteEx(engine)
 {
+    addKind(kindBit);
     setZ(2);
 }
 
@@ -36,17 +37,17 @@ void Tstit::onHit(TSprite &other)
     if (owner->shield != strength)
         strength = owner->shield;
 
-    auto *shot = dynamic_cast<Tstrela *>(&other);
-    auto *ghost = dynamic_cast<Tghost *>(&other);
+    auto *shot = spriteAs<Tstrela>(&other);
+    auto *ghost = spriteAs<Tghost>(&other);
     if (shot && shot->owner() == owner)
         return;
     if (ghost && ghost->owner == owner)
         return;
 
     if (shot) {
-        if (dynamic_cast<Tpulz *>(shot))
+        if (spriteAs<Tpulz>(shot))
             return; // a pulse passes through to the player
-        auto *flame = dynamic_cast<Tplamen *>(shot);
+        auto *flame = spriteAs<Tplamen>(shot);
         if (flame)
             flame->reflected = true; // keeps its owner, so it is turned back again next move
         else
@@ -62,7 +63,7 @@ void Tstit::onHit(TSprite &other)
         shot->vx = -shot->vx;
         shot->vy = -shot->vy;
         playOwnerSound(playersound::shieldHit);
-    } else if (auto *mine = dynamic_cast<Tmine *>(&other)) {
+    } else if (auto *mine = spriteAs<Tmine>(&other)) {
         strength -= 20;
         if (owner->mana >= 10)
             owner->mana -= 30; // may go negative

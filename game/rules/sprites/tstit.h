@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/rules/sprites/spritekind.h"
 #include "platform/core/sprites.h"
 
 class Tplayer;
@@ -10,6 +11,8 @@ class Tplayer;
 class Tstit : public TImageSpriteEx
 {
 public:
+    static constexpr std::uint32_t kindBit = spritekind::stit;
+
     explicit Tstit(TSpriteEngine &engine);
 
     void onHit(TSprite &other) override;

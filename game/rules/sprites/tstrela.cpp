@@ -7,13 +7,14 @@
 
 Tstrela::Tstrela(TSpriteEngine &engine) : TImageSpriteEx(engine)
 {
+    addKind(kindBit);
     setZ(2);
 }
 
 void Tstrela::setOwner(TSprite *owner)
 {
     owner_ = owner;
-    ownerPlayer_ = dynamic_cast<Tplayer *>(owner);
+    ownerPlayer_ = spriteAs<Tplayer>(owner);
 }
 
 Tplayer *Tstrela::ownerPlayer() const
@@ -36,7 +37,7 @@ void Tstrela::showOwnerImage(const QString &name)
 
 void Tstrela::onHit(TSprite &other)
 {
-    auto *player = dynamic_cast<Tplayer *>(&other);
+    auto *player = spriteAs<Tplayer>(&other);
     if (player && &other != owner_)
         hitPlayer(*player, damage);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/rules/sprites/spritekind.h"
 #include "platform/core/sprites.h"
 
 class Tplayer;
@@ -11,6 +12,8 @@ class Tplayer;
 class Tstrela : public TImageSpriteEx
 {
 public:
+    static constexpr std::uint32_t kindBit = spritekind::strela;
+
     explicit Tstrela(TSpriteEngine &engine);
 
     void onHit(TSprite &other) override;
