@@ -259,11 +259,12 @@ QPoint Tplayer::statusAnchor() const
     }
     if (h < 0)
         h = 30;
-    if (h + width() > W)
+    // In 64 bits: a wizard far off the surface has a rounded place at the edge of the range.
+    if (qint64(h) + width() > W)
         h = W - 30;
     if (v < 0)
         v = 30;
-    if (v + height() > H)
+    if (qint64(v) + height() > H)
         v = H - 30;
     if (0 < x() && x() < W && 0 < y() && y() < H) {
         h = 0;
