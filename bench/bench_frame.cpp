@@ -413,9 +413,9 @@ void runRender(benchmark::State &state, const std::vector<ImagePtr> &kinds, bool
         const auto start = std::chrono::steady_clock::now();
         engine.render();
         if (round >= 300)
-            times.push_back(std::chrono::duration<double, std::milli>(
-                                std::chrono::steady_clock::now() - start)
-                                .count());
+            times.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count());
     }
     std::sort(times.begin(), times.end());
     const double median = times.empty() ? 0 : times[times.size() / 2];

@@ -2,6 +2,7 @@
 // program folder): playing the replay without drawing against real time, the step with and
 // without the recorder in the same run, and the size of the replay file. Prints the figures
 // at the end.
+#include "bench/quiethost.h"
 #include "game/rules/gamestate.h"
 #include "game/rules/matchsetup.h"
 #include "game/rules/replay/playback.h"
@@ -14,31 +15,6 @@
 #include <cstdio>
 
 namespace {
-
-// No window, no waits, no sound device.
-class QuietHost : public MatchHost
-{
-public:
-    void showProgress(const QString &) override {}
-    void hideProgress() override {}
-    void wait(int) override {}
-    void failed(const QString &message, const QString &details) override
-    {
-        std::fprintf(stderr, "%s\n%s\n", qPrintable(message), qPrintable(details));
-    }
-    QImage grabScreen() override { return QImage(); }
-    void enterMatchMode() override {}
-    bool playsSound() const override { return false; }
-    void startDrawing() override { drawing_ = true; }
-    bool readyToDraw() const override { return drawing_; }
-    void present() override {}
-    int frameRate() const override { return 60; }
-    void stopTimer() override {}
-    void leaveMatchMode() override { drawing_ = false; }
-
-private:
-    bool drawing_ = false;
-};
 
 // One minute of a lively duel: the countdown, then 16 and 17 ms ticks of both players
 // flying, turning and firing their three weapons now and then.

@@ -2,6 +2,7 @@
 // folder, then a scripted duel (both players moving, turning and firing every weapon) of which
 // only step() is timed, with the engine's grid and with the all-pairs collision scan. Prints the
 // median step and the ticks per second it allows.
+#include "bench/quiethost.h"
 #include "game/rules/gameloop.h"
 #include "game/rules/gamestate.h"
 #include "game/rules/matchsetup.h"
@@ -19,28 +20,6 @@
 #include <string>
 
 namespace {
-
-// A host without a window: no waits, no sound device, always ready to draw.
-class QuietHost : public MatchHost
-{
-public:
-    void showProgress(const QString &) override {}
-    void hideProgress() override {}
-    void wait(int) override {}
-    void failed(const QString &message, const QString &) override { failure = message; }
-    QImage grabScreen() override { return QImage(); }
-    void enterMatchMode() override {}
-    bool playsSound() const override { return false; }
-    void startDrawing() override { drawing = true; }
-    bool readyToDraw() const override { return drawing; }
-    void present() override {}
-    int frameRate() const override { return 60; }
-    void stopTimer() override {}
-    void leaveMatchMode() override { drawing = false; }
-
-    QString failure;
-    bool drawing = false;
-};
 
 KeyStates keys(const char *letters)
 {

@@ -1,5 +1,7 @@
 #include "fuzz/fuzzworld.h"
 
+#include "environment/envfile.h"
+#include "game/rules/envinstance.h"
 #include "game/rules/gameloop.h"
 #include "game/rules/matchsetup.h"
 #include "game/rules/players.h"
@@ -166,6 +168,16 @@ Match::Match(GameState &gs, const Options &options) : gs_(gs)
 Match::~Match()
 {
     clearMatch(gs_);
+}
+
+void addWall(GameState &gs)
+{
+    EnvObject wall;
+    wall.sprite.image = QStringLiteral("stena");
+    wall.sprite.material = 1;
+    wall.sprite.x = 100;
+    wall.sprite.y = 100;
+    instantiateObject(gs, wall);
 }
 
 void createPlayersFrom(GameState &gs, const Settings &settings)

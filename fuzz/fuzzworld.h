@@ -34,6 +34,9 @@ private:
     GameState &gs_;
 };
 
+// A solid wall at (100, 100), for the players to run into.
+void addWall(GameState &gs);
+
 // Match setup after the environment: stats from the skills (or the defaults without `ski`),
 // players, cursors and finishers as the options ask, and the six weapon texts.
 void createPlayersFrom(GameState &gs, const Settings &settings);

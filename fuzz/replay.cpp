@@ -6,9 +6,7 @@
 // target packs it as a recording would (compressed, with its checksum), so that mutations reach
 // the body's fields rather than dying at the checksum.
 #include "game/rules/replay/replay.h"
-#include "environment/envfile.h"
 #include "fuzz/fuzzworld.h"
-#include "game/rules/envinstance.h"
 #include "game/rules/gameloop.h"
 
 #include <cstdint>
@@ -67,12 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     GameState &gs = fuzzworld::game();
     const fuzzworld::Match match(gs, replay.settings.options);
-    EnvObject wall;
-    wall.sprite.image = QStringLiteral("stena");
-    wall.sprite.material = 1;
-    wall.sprite.x = 100;
-    wall.sprite.y = 100;
-    instantiateObject(gs, wall);
+    fuzzworld::addWall(gs);
     fuzzworld::createPlayersFrom(gs, replay.settings);
     ReplayCursor cursor(replay);
     for (int tick = 0; tick < 64 && !cursor.atEnd() && !gs.matchOver; ++tick) {

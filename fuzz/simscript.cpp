@@ -1,9 +1,7 @@
 // Fuzz target: the zk3-sim script parser on any bytes, and the ticks it parsed played in a
 // small match (lags up to the parser's limit, the wheel, every key), at most 64 of them.
 #include "tools/zk3sim/simscript.h"
-#include "environment/envfile.h"
 #include "fuzz/fuzzworld.h"
-#include "game/rules/envinstance.h"
 #include "game/rules/gameloop.h"
 #include "game/rules/settingsfile.h"
 #include "platform/core/error.h"
@@ -41,12 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Settings settings = firstRunSettings(QString());
     settings.options.ski = true;
     const fuzzworld::Match match(gs, settings.options);
-    EnvObject wall;
-    wall.sprite.image = QStringLiteral("stena");
-    wall.sprite.material = 1;
-    wall.sprite.x = 100;
-    wall.sprite.y = 100;
-    instantiateObject(gs, wall);
+    fuzzworld::addWall(gs);
     fuzzworld::createPlayersFrom(gs, settings);
     int ticks = 0;
     std::vector<std::int8_t> wheel;
