@@ -29,6 +29,12 @@ EnvHeader EnvHeader::gameDefaults()
 
 EnvHeader EnvHeader::editorDefaults()
 {
+    return EnvHeader{emptyText, emptyText, emptyText, QString(), QString(), QStringLiteral("back"),
+                     emptyText};
+}
+
+EnvHeader EnvHeader::editorShownDefaults()
+{
     return EnvHeader{emptyText, emptyText, emptyText, emptyText, emptyText, QStringLiteral("back"),
                      emptyText};
 }

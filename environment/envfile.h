@@ -119,8 +119,12 @@ struct EnvHeader
     QString text;   // notes, encoded with notesToValue
 
     // Defaults of the three readers for keys that are absent.
-    static EnvHeader gameDefaults();   // match setup: source/sound empty, back "back"
-    static EnvHeader editorDefaults(); // editor's panel: "<empty>" everywhere, back "back"
+    static EnvHeader gameDefaults(); // match setup: source/sound empty, back "back"
+    // The editor's loader: "<empty>" for the texts it only shows, empty source and sound (the
+    // collections it loads), back "back".
+    static EnvHeader editorDefaults();
+    // What the editor's panel shows for an absent key: "<empty>" everywhere, back "back".
+    static EnvHeader editorShownDefaults();
     // The information panel: name = the file's name without folder, "(not avalible)" for
     // version, creator, source and sound, empty text.
     static EnvHeader panelDefaults(const QString &envPath);

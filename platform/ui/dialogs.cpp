@@ -34,8 +34,14 @@ bool QtDialogs::execute(QWidget *parent, FileDialog &dialog)
 {
     QFileDialog box(parent, dialog.title, dialog.initialDir, qtFileFilter(dialog.filter));
     box.setObjectName(dialog.objectName);
-    box.setFileMode(QFileDialog::ExistingFile);
-    box.setAcceptMode(QFileDialog::AcceptOpen);
+    if (dialog.forSaving) {
+        box.setFileMode(QFileDialog::AnyFile);
+        box.setAcceptMode(QFileDialog::AcceptSave);
+        box.setOption(QFileDialog::DontConfirmOverwrite);
+    } else {
+        box.setFileMode(QFileDialog::ExistingFile);
+        box.setAcceptMode(QFileDialog::AcceptOpen);
+    }
     QString suffix = dialog.defaultExt;
     suffix.remove(QStringLiteral("*."));
     box.setDefaultSuffix(suffix);

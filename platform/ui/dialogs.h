@@ -19,6 +19,8 @@ struct FileDialog
     QString defaultExt; // "*.zki" or "zki"
     QString initialDir;
     QString fileName;
+    // A save dialog: any name may be typed, and an existing file is chosen without asking.
+    bool forSaving = false;
 };
 
 // The filter in the form Qt's file dialog takes: "Text (*.ext);;Text (*.*)".

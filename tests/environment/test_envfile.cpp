@@ -114,12 +114,17 @@ TEST_F(EnvFileTest, HeaderDefaultsOfTheThreeReaders)
     EXPECT_EQ(game.sound, QString());
     EXPECT_EQ(game.back, QStringLiteral("back"));
 
+    // The editor loads an absent collection as the empty name and shows it as "<empty>".
     const EnvHeader editor = readEnvHeader(ini, EnvHeader::editorDefaults());
     EXPECT_EQ(editor.name, QStringLiteral("<empty>"));
     EXPECT_EQ(editor.version, QStringLiteral("1.0"));
-    EXPECT_EQ(editor.sound, QStringLiteral("<empty>"));
+    EXPECT_EQ(editor.sound, QString());
     EXPECT_EQ(editor.text, QStringLiteral("<empty>"));
     EXPECT_EQ(editor.back, QStringLiteral("back"));
+    const EnvHeader shown = readEnvHeader(ini, EnvHeader::editorShownDefaults());
+    EXPECT_EQ(shown.sound, QStringLiteral("<empty>"));
+    EXPECT_EQ(shown.source, QStringLiteral("C:\\hry\\zem.zki"));
+    EXPECT_EQ(shown.back, QStringLiteral("back"));
 
     const EnvHeader panel = readEnvHeader(ini, EnvHeader::panelDefaults(path));
     EXPECT_EQ(panel.name, QStringLiteral("arena.env"));
@@ -178,7 +183,7 @@ std::vector<EnvObject> sampleObjects()
 TEST_F(EnvFileTest, WriterLayout)
 {
     const QString path = dir.filePath(QStringLiteral("w.env"));
-    EnvHeader h = EnvHeader::editorDefaults();
+    EnvHeader h = EnvHeader::editorShownDefaults();
     h.name = QStringLiteral("Hráč 1");
     writeEnvironment(path, h, {sampleObjects()[1]});
     EXPECT_EQ(readBytes(path),

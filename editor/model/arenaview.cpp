@@ -1,0 +1,117 @@
+#include "editor/model/arenaview.h"
+
+#include "editor/model/arena.h"
+#include "platform/core/units.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+QTransform ArenaView::transform() const
+{
+    return QTransform(zoom, 0, 0, zoom, pan.x(), pan.y());
+}
+
+QPoint ArenaView::toWorld(QPoint view) const
+{
+    return QPoint(int(std::floor((view.x() - pan.x()) / zoom)),
+                  int(std::floor((view.y() - pan.y()) / zoom)));
+}
+
+QRect ArenaView::visibleWorld(QSize viewSize) const
+{
+    const QPoint topLeft = toWorld(QPoint(0, 0));
+    const QPoint bottomRight = toWorld(QPoint(viewSize.width(), viewSize.height()));
+    return QRect(topLeft, bottomRight).adjusted(-1, -1, 1, 1);
+}
+
+void ArenaView::zoomAbout(QPoint anchor, double newZoom)
+{
+    newZoom = std::clamp(newZoom, minZoom, maxZoom);
+    // The world point under the anchor, exactly, before and after.
+    const double wx = (anchor.x() - pan.x()) / zoom, wy = (anchor.y() - pan.y()) / zoom;
+    zoom = newZoom;
+    pan = QPoint(int(std::lround(anchor.x() - wx * zoom)), int(std::lround(anchor.y() - wy * zoom)));
+}
+
+namespace {
+
+// A turned picture stays within the circle around its centre through its corners.
+QRect outerBounds(const TImageSpriteEx &s)
+{
+    const QRect r = s.boundsRect();
+    if ((s.angle & 0xff) == 0)
+        return r;
+    const double radius = std::hypot(double(s.width()), double(s.height())) / 2 + 2;
+    const QPointF c = QRectF(r).center();
+    return QRectF(c.x() - radius, c.y() - radius, 2 * radius, 2 * radius).toAlignedRect();
+}
+
+} // namespace
+
+void ArenaRenderer::render(Arena &arena, QImage &target, const ArenaView &view)
+{
+    if (target.isNull())
+        return;
+    target.fill(Qt::black);
+    QPainter p(&target);
+    p.setTransform(view.transform());
+    if (view.zoom < 1.0)
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRect world = view.visibleWorld(target.size());
+    const TBackgroundSprite *background = arena.background();
+    // Hooks never change the list while drawing, but walk a copy as the engine does.
+    const std::vector<TSprite *> order = arena.Engine.drawList();
+    for (TSprite *s : order) {
+        if (!s->visible || s->dead())
+            continue;
+        if (s == background) {
+            if (background->image)
+                drawBackground(p, *background->image, world);
+            if (view.grid > 0)
+                drawGrid(p, view, world);
+            continue;
+        }
+        if (auto *f = dynamic_cast<Tfunct *>(s)) {
+            if (f->reachBounds().intersects(world))
+                f->onDraw(p);
+        } else if (auto *o = dynamic_cast<TImageSpriteEx *>(s)) {
+            if (outerBounds(*o).intersects(world))
+                o->onDraw(p);
+        } else if (s->boundsRect().intersects(world)) {
+            s->onDraw(p);
+        }
+    }
+    if (!background && view.grid > 0)
+        drawGrid(p, view, world);
+}
+
+void ArenaRenderer::drawBackground(QPainter &p, const ImageEntry &entry, const QRect &world)
+{
+    if (entry.width() <= 0 || entry.height() <= 0 || entry.patternCount() <= 0)
+        return;
+    if (tileKey_ != entry.picture().cacheKey()) {
+        tileKey_ = entry.picture().cacheKey();
+        const QRect pattern = entry.patternRect(0);
+        tile_ = pattern == entry.picture().rect() ? entry.picture() : entry.picture().copy(pattern);
+    }
+    // Copies of the picture from the world's origin, as the tiled background lies.
+    p.fillRect(world, QBrush(tile_));
+}
+
+void ArenaRenderer::drawGrid(QPainter &p, const ArenaView &view, const QRect &world)
+{
+    const int step = view.grid;
+    // Lines closer than four view pixels would only grey the picture.
+    if (step * view.zoom < 4)
+        return;
+    p.save();
+    p.setPen(QPen(QColor(255, 255, 255, 48), 0));
+    const int x0 = units::div(world.left(), step) * step - step;
+    const int y0 = units::div(world.top(), step) * step - step;
+    for (long long x = x0; x <= world.right() + step; x += step)
+        p.drawLine(QPointF(x, world.top()), QPointF(x, world.bottom() + 1));
+    for (long long y = y0; y <= world.bottom() + step; y += step)
+        p.drawLine(QPointF(world.left(), y), QPointF(world.right() + 1, y));
+    p.restore();
+}

@@ -1,0 +1,5 @@
+#include "editor/model/tstaticsprite.h"
+
+Tstaticsprite::Tstaticsprite(TSpriteEngine &engine, ObjectId id) : TImageSpriteEx(engine), id(id)
+{
+}
