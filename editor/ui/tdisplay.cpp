@@ -52,7 +52,11 @@ TDisplay::TDisplay(TMain &panel, const QString &programDir, QWidget *parent)
     FormCreate();
 }
 
-TDisplay::~TDisplay() = default;
+TDisplay::~TDisplay()
+{
+    if (panel_.display == this)
+        panel_.display = nullptr;
+}
 
 void TDisplay::FormCreate()
 {

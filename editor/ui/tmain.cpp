@@ -73,21 +73,28 @@ TMain::TMain(const QString &programDir, QWidget *parent)
              QStringLiteral("ZKS|*.zks"), QStringLiteral("*.zks"), QString(), QString()};
 
     // Leaving a field for another control of the panel (not for another window) is its exit.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old,
+                                                                          QWidget *now) {
         if (!now || now->window() != this)
             return;
         if (within(old, Iedit) && !within(now, Iedit))
             IeditExit();
         else if (within(old, Sedit) && !within(now, Sedit))
             SeditExit();
-        else if (within(old, Bedit) && !within(now, Bedit))
+        else if (within(old, Bedit) && !within(now, Bedit) &&
+                 handled_.value(Bedit) != Bedit->currentText())
             nameCommitted(Bedit);
     });
 
     FormCreate();
 }
 
-TMain::~TMain() = default;
+TMain::~TMain()
+{
+    // Closing the widgets moves the focus; nothing may act on them any more.
+    disconnect(focusWatch_);
+    display = nullptr;
+}
 
 QLabel *TMain::caption(QWidget *group, const QString &text, int left, int top)
 {
@@ -104,6 +111,8 @@ QComboBox *TMain::textList(QWidget *group, const char *name, int left, int top, 
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setGeometry(left, top, width, rowHeight);
     box->setEditText(envkey::emptyText);
+    // No completion: what is typed is the name, letter by letter.
+    box->setCompleter(nullptr);
     box->installEventFilter(this);
     box->lineEdit()->installEventFilter(this);
     return box;
@@ -128,7 +137,7 @@ void TMain::buildPictures()
     prev->setAlignment(Qt::AlignCenter);
     list = textList(GroupBox1, "list", 8, 128, 169);
     connect(list->lineEdit(), &QLineEdit::textEdited, this, [this] { nameTyped(list); });
-    connect(list, &QComboBox::textActivated, this, [this] { nameCommitted(list); });
+    connect(list, &QComboBox::textActivated, this, [this] { namePicked(list); });
 }
 
 void TMain::buildHeader()
@@ -165,7 +174,7 @@ void TMain::buildHeader()
     caption(GroupBox2, QStringLiteral("Pozadie"), 8, 216);
     Bedit = textList(GroupBox2, "Bedit", 8, 232, 169);
     connect(Bedit->lineEdit(), &QLineEdit::textEdited, this, [this] { nameTyped(Bedit); });
-    connect(Bedit, &QComboBox::textActivated, this, [this] { nameCommitted(Bedit); });
+    connect(Bedit, &QComboBox::textActivated, this, [this] { namePicked(Bedit); });
 
     caption(GroupBox2, QStringLiteral("Popis"), 8, 256);
     Addmem = named(new QPlainTextEdit(envkey::emptyText, GroupBox2), "Addmem");
@@ -181,7 +190,7 @@ void TMain::buildSprite()
     sprimg->setAlignment(Qt::AlignCenter);
     Piclist = textList(GroupBox3, "Piclist", 8, 128, 169);
     connect(Piclist->lineEdit(), &QLineEdit::textEdited, this, [this] { nameTyped(Piclist); });
-    connect(Piclist, &QComboBox::textActivated, this, [this] { nameCommitted(Piclist); });
+    connect(Piclist, &QComboBox::textActivated, this, [this] { namePicked(Piclist); });
 
     // X and Y stay within the bounds the game keeps positions in; the others are unbounded.
     const int side = 1 << 20;
@@ -375,9 +384,19 @@ void TMain::nameTyped(QComboBox *field)
 {
     if (field == reportedField_)
         reportedField_ = nullptr;
-    if (!display || !display->arena.imglist.tryFind(field->currentText()))
+    const QString text = field->currentText();
+    if (!display || !display->arena.imglist.tryFind(text))
         return;
+    handled_[field] = text;
     guarded([&] { runNameHandler(field); });
+}
+
+void TMain::namePicked(QComboBox *field)
+{
+    // The list also reports a typed name that matches one of its items when the field is left:
+    // that name has acted already.
+    if (handled_.value(field) != field->currentText())
+        nameCommitted(field);
 }
 
 void TMain::nameCommitted(QComboBox *field)
@@ -390,6 +409,7 @@ void TMain::nameCommitted(QComboBox *field)
         return;
     reportedField_ = known ? nullptr : field;
     reportedName_ = text;
+    handled_[field] = text;
     guarded([&] { runNameHandler(field); });
 }
 
@@ -405,69 +425,80 @@ void TMain::runNameHandler(QComboBox *field)
 
 void TMain::listChange()
 {
+    if (!display)
+        return;
     TDisplay::showPicture(prev, display->changeprev(list->currentText()));
 }
 
 void TMain::PiclistChange()
 {
+    if (!display)
+        return;
     TDisplay::showPicture(sprimg, display->changeprev(Piclist->currentText()));
     display->changeset();
 }
 
 void TMain::IeditExit()
 {
-    guarded([this] { display->changeimg(); });
+    onDisplay(&TDisplay::changeimg);
 }
 
 void TMain::SeditExit()
 {
-    guarded([this] { display->changewav(); });
+    onDisplay(&TDisplay::changewav);
 }
 
 void TMain::BeditExit()
 {
-    display->changebck();
+    if (display)
+        display->changebck();
+}
+
+void TMain::onDisplay(void (TDisplay::*operation)())
+{
+    if (display)
+        guarded([&] { (display->*operation)(); });
 }
 
 void TMain::SpeedButton1Click()
 {
     if (executeDialog(this, Open1))
         Iedit->setText(QFileInfo(Open1.fileName).fileName());
-    guarded([this] { display->changeimg(); });
+    onDisplay(&TDisplay::changeimg);
 }
 
 void TMain::SpeedButton2Click()
 {
     if (executeDialog(this, Open2))
         Sedit->setText(QFileInfo(Open2.fileName).fileName());
-    guarded([this] { display->changewav(); });
+    onDisplay(&TDisplay::changewav);
 }
 
 void TMain::XspinChange()
 {
     if (applies())
-        guarded([this] { display->changeset(); });
+        onDisplay(&TDisplay::changeset);
 }
 
 void TMain::PushboxClick()
 {
     if (applies())
-        guarded([this] { display->changeset(); });
+        onDisplay(&TDisplay::changeset);
 }
 
 void TMain::Button1Click()
 {
-    guarded([this] { display->createsprite(); });
+    onDisplay(&TDisplay::createsprite);
 }
 
 void TMain::Button2Click()
 {
-    guarded([this] { display->deletesprite(); });
+    onDisplay(&TDisplay::deletesprite);
 }
 
 void TMain::Button4Click()
 {
-    guarded([this] { display->selnon(); });
+    onDisplay(&TDisplay::selnon);
 }
 
 void TMain::Button7Click()
@@ -481,12 +512,12 @@ void TMain::Button7Click()
 
 void TMain::Button3Click()
 {
-    guarded([this] { display->save(); });
+    onDisplay(&TDisplay::save);
 }
 
 void TMain::Button5Click()
 {
-    guarded([this] { display->load(); });
+    onDisplay(&TDisplay::load);
 }
 
 void TMain::Button6Click()

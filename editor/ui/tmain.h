@@ -3,6 +3,7 @@
 #include "editor/model/objectstate.h"
 #include "platform/ui/dialogs.h"
 
+#include <QHash>
 #include <QWidget>
 
 class QCheckBox;
@@ -125,9 +126,15 @@ private:
     // shows the error, once for the same text.
     void nameTyped(QComboBox *field);
     void nameCommitted(QComboBox *field);
+    void namePicked(QComboBox *field);
     void runNameHandler(QComboBox *field);
+    // Runs an operation of the display as an event handler (its error in the error box).
+    void onDisplay(void (TDisplay::*operation)());
     QString reportedName_; // the last failing text whose error was shown
     QComboBox *reportedField_ = nullptr;
+    QHash<QComboBox *, QString> handled_; // the text each name field last acted on
+
+    QMetaObject::Connection focusWatch_;
 
     QString programDir_;
     int filling_ = 0;
