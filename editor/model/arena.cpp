@@ -44,8 +44,7 @@ Tstaticsprite *Arena::topmostAt(QPoint p) const
         if (!o->visible || o->dead() || (best && o->z() <= best->z()))
             continue;
         const long long left = Trunc(o->x()), top = Trunc(o->y());
-        if (p.x() >= left && p.x() < left + o->width() && p.y() >= top &&
-            p.y() < top + o->height())
+        if (p.x() >= left && p.x() < left + o->width() && p.y() >= top && p.y() < top + o->height())
             best = o;
     }
     return best;

@@ -31,7 +31,8 @@ void ArenaView::zoomAbout(QPoint anchor, double newZoom)
     // The world point under the anchor, exactly, before and after.
     const double wx = (anchor.x() - pan.x()) / zoom, wy = (anchor.y() - pan.y()) / zoom;
     zoom = newZoom;
-    pan = QPoint(int(std::lround(anchor.x() - wx * zoom)), int(std::lround(anchor.y() - wy * zoom)));
+    pan =
+        QPoint(int(std::lround(anchor.x() - wx * zoom)), int(std::lround(anchor.y() - wy * zoom)));
 }
 
 namespace {

@@ -83,9 +83,9 @@ void Tfunct::setValues(const EnvFunct &f)
 QRect Tfunct::reachBounds() const
 {
     const QPoint launch(limited(Round(x())), limited(Round(y())));
-    const QRect box = QRect(QPoint(limited(tleft), limited(ttop)),
-                            QPoint(limited(tright), limited(tbottom)))
-                          .normalized();
+    const QRect box =
+        QRect(QPoint(limited(tleft), limited(ttop)), QPoint(limited(tright), limited(tbottom)))
+            .normalized();
     const QRect around(launch - QPoint(aimLength + 2, aimLength + 2),
                        launch + QPoint(aimLength + 2, aimLength + 2));
     return box.united(around).adjusted(-2, -2, 2, 2);
@@ -98,9 +98,9 @@ void Tfunct::drawReach(QPainter &canvas, bool strong) const
     canvas.save();
     canvas.setPen(QPen(navy, strong && style_.everyReach ? 2 : 1));
     // The box covers [tleft, tright) x [ttop, tbottom), as a rectangle between two corners does.
-    const QRect box = QRect(QPoint(limited(tleft), limited(ttop)),
-                            QPoint(limited(tright), limited(tbottom)))
-                          .normalized();
+    const QRect box =
+        QRect(QPoint(limited(tleft), limited(ttop)), QPoint(limited(tright), limited(tbottom)))
+            .normalized();
     canvas.setBrush(QBrush(QColor(0, 0, 255, alpha), Qt::DiagCrossPattern));
     canvas.drawRect(box.adjusted(0, 0, -1, -1));
 

@@ -1,5 +1,3 @@
 #include "editor/model/tstaticsprite.h"
 
-Tstaticsprite::Tstaticsprite(TSpriteEngine &engine, ObjectId id) : TImageSpriteEx(engine), id(id)
-{
-}
+Tstaticsprite::Tstaticsprite(TSpriteEngine &engine, ObjectId id) : TImageSpriteEx(engine), id(id) {}

@@ -35,12 +35,20 @@ TDisplay::TDisplay(TMain &panel, const QString &programDir, QWidget *parent)
     connect(timer, &QTimer::timeout, this, &TDisplay::timerTimer);
     connect(&arena, &Arena::changed, this, &TDisplay::requestFrame);
 
-    SaveDialog = {QStringLiteral("SaveDialog"), QStringLiteral("Uložiť prostredie"),
-                  QStringLiteral("Enviroment|*.env"), QStringLiteral("*.env"), QString(),
-                  QString(), true};
-    OpenDialog = {QStringLiteral("OpenDialog"), QStringLiteral("Otvoriť prostredie"),
-                  QStringLiteral("Enviroment|*.env"), QStringLiteral("*.env"), QString(),
-                  QString(), false};
+    SaveDialog = {QStringLiteral("SaveDialog"),
+                  QStringLiteral("Uložiť prostredie"),
+                  QStringLiteral("Enviroment|*.env"),
+                  QStringLiteral("*.env"),
+                  QString(),
+                  QString(),
+                  true};
+    OpenDialog = {QStringLiteral("OpenDialog"),
+                  QStringLiteral("Otvoriť prostredie"),
+                  QStringLiteral("Enviroment|*.env"),
+                  QStringLiteral("*.env"),
+                  QString(),
+                  QString(),
+                  false};
     SaveDialog.initialDir = programDir;
     OpenDialog.initialDir = programDir;
 
@@ -223,12 +231,8 @@ void TDisplay::timerTimer()
 
 EnvHeader TDisplay::header() const
 {
-    return EnvHeader{panel_.Medit->text(),
-                     panel_.Vedit->text(),
-                     panel_.Cedit->text(),
-                     panel_.Iedit->text(),
-                     panel_.Sedit->text(),
-                     panel_.Bedit->currentText(),
+    return EnvHeader{panel_.Medit->text(),        panel_.Vedit->text(), panel_.Cedit->text(),
+                     panel_.Iedit->text(),        panel_.Sedit->text(), panel_.Bedit->currentText(),
                      notesToValue(panel_.notes())};
 }
 

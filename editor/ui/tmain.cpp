@@ -67,24 +67,32 @@ TMain::TMain(const QString &programDir, QWidget *parent)
     buildSprite();
     buildButtons();
 
-    Open1 = {QStringLiteral("Open1"), QStringLiteral("Otvoriť kolekciu obrázkov"),
-             QStringLiteral("ZKI|*.zki"), QStringLiteral("*.zki"), QString(), QString()};
-    Open2 = {QStringLiteral("Open2"), QStringLiteral("Otvoriť kolekciu zvukov"),
-             QStringLiteral("ZKS|*.zks"), QStringLiteral("*.zks"), QString(), QString()};
+    Open1 = {QStringLiteral("Open1"),
+             QStringLiteral("Otvoriť kolekciu obrázkov"),
+             QStringLiteral("ZKI|*.zki"),
+             QStringLiteral("*.zki"),
+             QString(),
+             QString()};
+    Open2 = {QStringLiteral("Open2"),
+             QStringLiteral("Otvoriť kolekciu zvukov"),
+             QStringLiteral("ZKS|*.zks"),
+             QStringLiteral("*.zks"),
+             QString(),
+             QString()};
 
     // Leaving a field for another control of the panel (not for another window) is its exit.
-    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old,
-                                                                          QWidget *now) {
-        if (!now || now->window() != this)
-            return;
-        if (within(old, Iedit) && !within(now, Iedit))
-            IeditExit();
-        else if (within(old, Sedit) && !within(now, Sedit))
-            SeditExit();
-        else if (within(old, Bedit) && !within(now, Bedit) &&
-                 handled_.value(Bedit) != Bedit->currentText())
-            nameCommitted(Bedit);
-    });
+    focusWatch_ =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+            if (!now || now->window() != this)
+                return;
+            if (within(old, Iedit) && !within(now, Iedit))
+                IeditExit();
+            else if (within(old, Sedit) && !within(now, Sedit))
+                SeditExit();
+            else if (within(old, Bedit) && !within(now, Bedit) &&
+                     handled_.value(Bedit) != Bedit->currentText())
+                nameCommitted(Bedit);
+        });
 
     FormCreate();
 }
@@ -305,8 +313,8 @@ void TMain::FormCreate()
     Obedit->setToolTip(
         QStringLiteral("Zvuk, ktorý sa prehrá po výbuchu obrázka.\nPri materiali 2 nutné."));
     Gedit->setToolTip(QStringLiteral("Obrázok výbuch.\nPri materiali 2 nutné."));
-    Mspin->setToolTip(QStringLiteral(
-        "Material.\n 0. Nehmotný\n 1. Hmotný\n 2. Hmotný, zničiteľný\n 3. Voda"));
+    Mspin->setToolTip(
+        QStringLiteral("Material.\n 0. Nehmotný\n 1. Hmotný\n 2. Hmotný, zničiteľný\n 3. Voda"));
     Hspin->setToolTip(QStringLiteral("Hodnota, ktorá sa odpočíta pri náraze do hráča."));
     angbox->setToolTip(QStringLiteral("Rotácia objektu 0-265."));
     aspin->setToolTip(QStringLiteral("Priehladnost objektu 0-265."));

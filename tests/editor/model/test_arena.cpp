@@ -19,13 +19,13 @@ TEST_F(ArenaTest, ClickFindsTheTopmostObject)
         QPoint at;
         Tstaticsprite *found;
     } cases[] = {
-        {{115, 115}, high},   // the higher layer wins where they overlap
-        {{100, 100}, low},    // its corner belongs to it
-        {{139, 129}, low},    // the last pixel inside
+        {{115, 115}, high},    // the higher layer wins where they overlap
+        {{100, 100}, low},     // its corner belongs to it
+        {{139, 129}, low},     // the last pixel inside
         {{140, 100}, nullptr}, // the right edge is outside
         {{100, 130}, nullptr}, // so is the bottom edge
-        {{305, 305}, first},  // equal layers: the first in the list
-        {{505, 505}, under},  // an invisible object is never found
+        {{305, 305}, first},   // equal layers: the first in the list
+        {{505, 505}, under},   // an invisible object is never found
         {{700, 700}, nullptr}, // nor one without size
         {{0, 0}, nullptr},
     };
@@ -108,11 +108,11 @@ TEST_F(ArenaTest, ChangesetAppliesInOrderAndKeepsWhatWasAppliedBeforeAFailure)
     PanelValues p = panel("box", 30, 40, 4);
     p.angle = 32;
     p.alpha = 100;
-    p.funclist[0] = "1";  // active
+    p.funclist[0] = "1";   // active
     p.funclist[5] = "sip"; // img
     p.funclist[17] = "77"; // x of the launch point
     p.funclist[19] = "x1"; // y: not an integer
-    p.funclist[20] = "5"; // ysp, after the failure
+    p.funclist[20] = "5";  // ysp, after the failure
     try {
         arena.changeset(*o, p);
         FAIL() << "no error";
@@ -143,16 +143,16 @@ TEST_F(ArenaTest, ChangesetAppliesInOrderAndKeepsWhatWasAppliedBeforeAFailure)
 
 TEST_F(ArenaTest, FunctionRowsInThePanelsOrder)
 {
-    const QStringList names{"active",  "allowmain", "atack",   "atcinterval", "fire", "img",
-                            "interval", "pwr",      "rottospr", "snd",        "spin", "spinmax",
-                            "spinmin", "tbottom",   "tleft",   "tright",      "ttop", "x",
-                            "xsp",     "y",         "ysp",     "liv",         "rotmain"};
+    const QStringList names{"active",   "allowmain", "atack",    "atcinterval", "fire",   "img",
+                            "interval", "pwr",       "rottospr", "snd",         "spin",   "spinmax",
+                            "spinmin",  "tbottom",   "tleft",    "tright",      "ttop",   "x",
+                            "xsp",      "y",         "ysp",      "liv",         "rotmain"};
     ASSERT_EQ(names.size(), functrows::count);
     EnvFunct f = EnvFunct::zero();
     for (int row = 0; row < functrows::count; ++row) {
         EXPECT_EQ(functrows::name(row), names[row]);
-        functrows::setCell(f, row, row == 5 || row == 9 ? "t" + QString::number(row)
-                                                        : QString::number(row + 100));
+        functrows::setCell(
+            f, row, row == 5 || row == 9 ? "t" + QString::number(row) : QString::number(row + 100));
     }
     EXPECT_EQ(f.active, 100);
     EXPECT_EQ(f.img, "t5");

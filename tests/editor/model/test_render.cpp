@@ -59,7 +59,7 @@ TEST_F(RenderTest, MarkerOnlyForTheSelectedObject)
         for (int x = 26; x <= 34; ++x)
             red += shown.pixelColor(x, y) == QColor(255, 0, 0);
     EXPECT_GE(red, 4);
-    EXPECT_EQ(shown.pixelColor(100, 250).blue(), 128);       // the aim, 100 pixels long
+    EXPECT_EQ(shown.pixelColor(100, 250).blue(), 128); // the aim, 100 pixels long
     EXPECT_EQ(shown.pixelColor(140, 250), QColor(Qt::black));
     arena.select(nullptr);
     EXPECT_EQ(bluePixels(frame(), box), 0);

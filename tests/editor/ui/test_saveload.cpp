@@ -165,8 +165,9 @@ TEST_F(SaveLoadTest, LoadAddsToWhatIsThereAndTakesTheLoadersDefaults)
     const Tfunct &f1 = *box.funct;
     EXPECT_EQ(f1.x(), 3);
     EXPECT_EQ(f1.tbottom, 9);
-    EXPECT_EQ(std::vector<int>({f1.active, f1.allowmain, f1.fire, f1.rottospr, f1.rotmain, f1.atack}),
-              std::vector<int>(6, 1));
+    EXPECT_EQ(
+        std::vector<int>({f1.active, f1.allowmain, f1.fire, f1.rottospr, f1.rotmain, f1.atack}),
+        std::vector<int>(6, 1));
     const Tfunct &f2 = *display->arena.objects()[1]->funct;
     EXPECT_EQ(std::vector<int>({f2.active, f2.fire, f2.atack, f2.allowmain}),
               std::vector<int>({0, 0, 0, 1}));
@@ -221,11 +222,15 @@ TEST_F(SaveLoadTest, BrokenFilesShowTheMessageAndKeepWhatWasDone)
         {"no collections", "[sprite1]\nimage=box\n", true, {}},
         {"collection missing", "[ZK3 enviroment]\nsource=nic.zki\nsound=a.zks\n", true, {}},
         {"sounds missing", "[ZK3 enviroment]\nsource=a.zki\n", true, {}},
-        {"duplicate sections", header + "[sprite1]\nimage=box\n[sprite1]\nimage=wall\nx=5\n", false,
+        {"duplicate sections",
+         header + "[sprite1]\nimage=box\n[sprite1]\nimage=wall\nx=5\n",
+         false,
          {"box"}},
-        {"huge and negative", header + "[sprite1]\nimage=wall\nx=-99999999999\ny=2147483647\n"
-                                       "width=-3000000\nheight=2000000000\nz=-2147483648\n",
-         false, {"wall"}},
+        {"huge and negative",
+         header + "[sprite1]\nimage=wall\nx=-99999999999\ny=2147483647\n"
+                  "width=-3000000\nheight=2000000000\nz=-2147483648\n",
+         false,
+         {"wall"}},
         {"keys missing", header + "[sprite1]\nimage=box\n[funct1]\n", false, {"box"}},
     };
     for (const auto &c : cases) {
@@ -293,10 +298,10 @@ TEST_F(SaveLoadTest, NonIntegerFunctionValueNamesItAndKeepsTheRowsBefore)
     click(QPoint(12, 12));
     activate(panel.get());
     panel->Button7->click();
-    setCell(0, "1");    // active
-    setCell(2, "2");    // atack
-    setCell(3, "dva");  // atcinterval
-    setCell(4, "1");    // fire, after the bad row
+    setCell(0, "1");   // active
+    setCell(2, "2");   // atack
+    setCell(3, "dva"); // atcinterval
+    setCell(4, "1");   // fire, after the bad row
     panel->Button8->click();
     ASSERT_EQ(answers.errors.size(), 1);
     EXPECT_TRUE(answers.errors[0].contains("'dva'")) << answers.errors[0].toStdString();
