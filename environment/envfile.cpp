@@ -179,11 +179,10 @@ std::vector<EnvObject> readEnvObjects(const IniFile &ini)
     return out;
 }
 
-void writeEnvironment(const QString &path, const EnvHeader &h,
-                      const std::vector<EnvObject> &objects)
+namespace {
+
+void fill(IniFile &ini, const EnvHeader &h, const std::vector<EnvObject> &objects)
 {
-    // Starting empty replaces whatever the file held; save() swaps the new file in at once.
-    IniFile ini(path, IniFile::Mode::Deferred, IniFile::Start::Empty);
     const QString &hs = headerSection;
     ini.writeString(hs, name, h.name);
     ini.writeString(hs, version, h.version);
@@ -237,7 +236,24 @@ void writeEnvironment(const QString &path, const EnvHeader &h,
         ini.writeInteger(fs, liv, f.liv);
         ini.writeInteger(fs, rotmain, f.rotmain);
     }
+}
+
+} // namespace
+
+void writeEnvironment(const QString &path, const EnvHeader &header,
+                      const std::vector<EnvObject> &objects)
+{
+    // Starting empty replaces whatever the file held; save() swaps the new file in at once.
+    IniFile ini(path, IniFile::Mode::Deferred, IniFile::Start::Empty);
+    fill(ini, header, objects);
     ini.save();
+}
+
+QByteArray environmentBytes(const EnvHeader &header, const std::vector<EnvObject> &objects)
+{
+    IniFile ini(QString(), IniFile::Mode::Deferred, IniFile::Start::Empty);
+    fill(ini, header, objects);
+    return ini.toBytes();
 }
 
 QString notesToValue(const QStringList &lines)

@@ -223,6 +223,8 @@ std::vector<EnvObject> readEnvObjects(const IniFile &ini);
 // whole, atomically: if writing fails the old file stays. Throws Error when it cannot write.
 void writeEnvironment(const QString &path, const EnvHeader &header,
                       const std::vector<EnvObject> &objects);
+// The bytes writeEnvironment writes.
+QByteArray environmentBytes(const EnvHeader &header, const std::vector<EnvObject> &objects);
 
 // Notes: a value is one line, so the editor stores the memo's lines joined by the two
 // characters \n (a backslash itself as \\) and splits them again on load.

@@ -1,5 +1,6 @@
 #include "game/rules/envinstance.h"
 
+#include "environment/arenanames.h"
 #include "environment/envfile.h"
 #include "game/rules/gamestate.h"
 #include "game/rules/sprites/tfunct.h"
@@ -9,30 +10,11 @@
 namespace {
 
 // Every name an object's rules will look up later, checked now so that a broken arena fails
-// at setup and not in the middle of the match. The water's hit sound is the one exception: it
-// is played only if present.
+// at setup and not in the middle of the match; the table is the one the editor checks with.
 void checkNames(const GameState &game, const EnvObject &object)
 {
-    const EnvSprite &s = object.sprite;
-    const Material material = materialFromFile(s.material);
-    if (material == Material::water)
-        game.sys.find(QStringLiteral("splash")); // the player's splash on entering
-    const bool collides = material != Material::intangible;
-    if (!s.onhit.isEmpty() && collides && material != Material::water)
-        game.envwave.find(s.onhit);
-    if (material == Material::destructible) {
-        if (!s.onbrake.isEmpty())
-            game.envwave.find(s.onbrake);
-        // Even an empty name: a destructible object cannot burst into nothing.
-        game.sys.find(s.gibs);
-    }
-    game.sys.find(s.image);
-    if (const auto &f = object.funct) {
-        if (!f->img.isEmpty())
-            game.sys.find(f->img);
-        if (!f->snd.isEmpty())
-            game.envwave.find(f->snd);
-    }
+    for (const NeededName &n : objectNames(object))
+        lookUpArenaName(game, n);
 }
 
 void applySprite(GameState &game, Tstaticsprite &o, const EnvSprite &s)
@@ -108,6 +90,14 @@ int instantiateEnvironment(GameState &game, const IniFile &ini)
         ++n;
     }
     return n;
+}
+
+void lookUpArenaName(const GameState &game, const NeededName &name)
+{
+    if (name.list == NeededName::List::images)
+        game.sys.find(name.name);
+    else
+        game.envwave.find(name.name);
 }
 
 void playEnvironmentSound(GameState &game, const QString &name)

@@ -6,6 +6,7 @@ class IniFile;
 class Tstaticsprite;
 struct EnvObject;
 struct GameState;
+struct NeededName;
 
 // Turning an environment file's objects into live sprites of the match: one Tstaticsprite per
 // section sprite1, sprite2 … and, where funct n holds a key, its Tfunct created right after it.
@@ -20,6 +21,9 @@ int instantiateEnvironment(GameState &game, const IniFile &ini);
 // its function sprite, with every number brought within the play limits (withinPlayLimits).
 // Nothing is created when a name is missing.
 Tstaticsprite *instantiateObject(GameState &game, const EnvObject &object);
+
+// Looks a name of the arena up in `sys` or `envwave`; throws when it is missing.
+void lookUpArenaName(const GameState &game, const NeededName &name);
 
 // Plays a sound of `envwave` by name; an empty name plays nothing, a missing one throws.
 void playEnvironmentSound(GameState &game, const QString &name);

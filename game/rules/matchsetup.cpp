@@ -1,5 +1,6 @@
 #include "game/rules/matchsetup.h"
 
+#include "environment/arenanames.h"
 #include "environment/envfile.h"
 #include "game/rules/blend.h"
 #include "game/rules/envinstance.h"
@@ -108,7 +109,7 @@ void buildBulletTime(GameState &gs, MatchHost &host)
     TImageSprite *label = gs.engine.create<TImageSprite>();
     gs.bulletLabel = label;
     label->setZ(2);
-    label->image = gs.sys.find(QStringLiteral("Blabel"));
+    label->image = gs.sys.find(arenanames::bulletLabel);
     label->setWidth(label->image->width());
     label->setHeight(label->image->height());
     label->visible = false;
@@ -125,6 +126,10 @@ void buildEnvironment(GameState &gs, MatchHost &host, const QString &path)
     const IniFile &ini = *file;
     const EnvHeader header = readEnvHeader(ini, EnvHeader::gameDefaults());
     gs.sys.loadFromFile(header.source);
+    // What this match will take from the arena's collection, as the editor's check lists it.
+    const ArenaNeeds needs{gs.bul && !gs.desktopMode, gs.dor};
+    for (const NeededName &name : arenaNames(header, needs))
+        lookUpArenaName(gs, name);
     gs.backgroundImage = gs.sys.find(header.back);
     if (gs.desktopMode)
         gs.backgroundImage = desktopPicture(gs, host, gs.backgroundImage);

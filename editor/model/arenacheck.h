@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+// One finding of the arena check.
+struct ArenaProblem
+{
+    bool fatal;   // the game's match setup would refuse the arena
+    int object;   // the object's place in the file's order (from 0), or -1 for the whole arena
+    QString text; // what is wrong, in the editor's words
+};
+
+// Checks an arena as the game will read it: the environment file's bytes are read back with the
+// game's own readers, the collections they name are loaded from the working folder as the game
+// loads them, and every name the match setup looks up is looked for, with bullet time and
+// finishers on (the most any match asks). Fatal problems come first, in file order; then the
+// warnings: objects wholly off a 1024 x 768 screen, active functions whose trigger box is
+// empty, falling objects with nothing below them, pictures the game shows only if present.
+std::vector<ArenaProblem> checkArena(const QByteArray &environment);
+
+// The smallest screen the arenas are made for.
+constexpr int checkScreenWidth = 1024;
+constexpr int checkScreenHeight = 768;
