@@ -15,10 +15,74 @@ int kept(int v)
 
 } // namespace
 
-Arena::Arena(QObject *parent) : QObject(parent) {}
+Arena::Arena(QObject *parent) : QObject(parent)
+{
+    header_.back = envkey::emptyText; // what the panel shows before a background is named
+}
+
+namespace {
+
+QString EnvHeader::*headerMember(HeaderField field)
+{
+    switch (field) {
+    case HeaderField::name:
+        return &EnvHeader::name;
+    case HeaderField::version:
+        return &EnvHeader::version;
+    case HeaderField::creator:
+        return &EnvHeader::creator;
+    case HeaderField::source:
+        return &EnvHeader::source;
+    case HeaderField::sound:
+        return &EnvHeader::sound;
+    case HeaderField::back:
+        return &EnvHeader::back;
+    case HeaderField::text:
+        break;
+    }
+    return &EnvHeader::text;
+}
+
+} // namespace
+
+QString Arena::headerField(HeaderField field) const
+{
+    return header_.*headerMember(field);
+}
+
+void Arena::setHeaderField(HeaderField field, const QString &value)
+{
+    QString &v = header_.*headerMember(field);
+    if (v == value)
+        return;
+    v = value;
+    emit headerChanged();
+}
+
+std::vector<ImagePtr> Arena::images() const
+{
+    std::vector<ImagePtr> out;
+    for (int i = 0; i < imglist.count(); ++i)
+        out.push_back(imglist.entry(i));
+    return out;
+}
+
+void Arena::setImages(const std::vector<ImagePtr> &entries)
+{
+    imglist.clear();
+    for (const ImagePtr &e : entries)
+        imglist.append(e);
+}
+
+void Arena::setSounds(const std::vector<WavePtr> &entries)
+{
+    Wave.setEntries(entries);
+}
 
 Arena::~Arena()
 {
+    // The commands refer to the objects; they go first.
+    history.clear();
     objects_.clear();
     Engine.clear();
 }

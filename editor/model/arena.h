@@ -9,11 +9,15 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QUndoStack>
 #include <vector>
 
-// The arena being edited: the sprite world holding the placed objects, their markers and the
-// background, and the picture and sound lists they come from. The display shows it and the
-// panel's operations change it; it knows no widgets.
+// The fields of the environment's header, as the panel shows them.
+enum class HeaderField { name, version, creator, source, sound, back, text };
+
+// The arena being edited: the header, the sprite world holding the placed objects, their markers
+// and the background, and the picture and sound lists they come from. The display shows it and
+// the panel's operations change it, each change a command on `history`; it knows no widgets.
 //
 // Objects keep an order of their own, the world's list order as the file numbers them (creation
 // order, loaded ones in the order loaded): an object that an undo brings back takes its old
@@ -33,6 +37,21 @@ public:
     ImageList imglist; // the arena's image collection
     WaveList Wave;     // the arena's sound collection
     MarkerStyle markers;
+    // Every change as a command that can be undone; clean while the arena is as last saved or
+    // loaded.
+    QUndoStack history;
+
+    // The header as the file keeps it; a fresh editor's fields all hold "<empty>". The notes
+    // are kept as the file's one-line value.
+    const EnvHeader &header() const { return header_; }
+    QString headerField(HeaderField field) const;
+    void setHeaderField(HeaderField field, const QString &value);
+
+    // The lists' contents as a whole, to be put back by an undo.
+    std::vector<ImagePtr> images() const;
+    void setImages(const std::vector<ImagePtr> &entries);
+    std::vector<WavePtr> sounds() const { return Wave.entries(); }
+    void setSounds(const std::vector<WavePtr> &entries);
 
     // Placed objects in world order.
     const std::vector<Tstaticsprite *> &objects() const { return objects_; }
@@ -96,8 +115,10 @@ public:
 
 signals:
     void changed();
+    void headerChanged();
 
 private:
+    EnvHeader header_ = EnvHeader::editorShownDefaults();
     std::vector<Tstaticsprite *> objects_;
     SpriteRef<Tstaticsprite> selected_;
     SpriteRef<TBackgroundSprite> background_;

@@ -50,17 +50,34 @@ QRect outerBounds(const TImageSpriteEx &s)
 
 } // namespace
 
-void ArenaRenderer::render(Arena &arena, QImage &target, const ArenaView &view)
+QRect ArenaRenderer::viewBounds(const TImageSpriteEx &sprite, const ArenaView &view)
+{
+    return view.transform()
+        .mapRect(QRectF(outerBounds(sprite)))
+        .toAlignedRect()
+        .adjusted(-2, -2, 2, 2);
+}
+
+void ArenaRenderer::render(Arena &arena, QImage &target, const ArenaView &view, const QRect &dirty)
 {
     if (target.isNull())
         return;
-    target.fill(Qt::black);
+    const QRect part = dirty.isEmpty() ? target.rect() : dirty.intersected(target.rect());
+    if (part.isEmpty())
+        return;
     QPainter p(&target);
+    p.setClipRect(part);
+    const TBackgroundSprite *background = arena.background();
+    if (background && background->image)
+        prepareTile(*background->image);
+    // An opaque background covers everything: no black beneath it.
+    if (!(background && background->visible && background->image && tileOpaque_))
+        p.fillRect(part, Qt::black);
     p.setTransform(view.transform());
     if (view.zoom < 1.0)
         p.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QRect world = view.visibleWorld(target.size());
-    const TBackgroundSprite *background = arena.background();
+    const QRect world =
+        view.transform().inverted().mapRect(QRectF(part)).toAlignedRect().adjusted(-1, -1, 1, 1);
     // Hooks never change the list while drawing, but walk a copy as the engine does.
     const std::vector<TSprite *> order = arena.Engine.drawList();
     for (TSprite *s : order) {
@@ -87,17 +104,37 @@ void ArenaRenderer::render(Arena &arena, QImage &target, const ArenaView &view)
         drawGrid(p, view, world);
 }
 
+void ArenaRenderer::prepareTile(const ImageEntry &entry)
+{
+    if (tileKey_ == entry.picture().cacheKey())
+        return;
+    tileKey_ = entry.picture().cacheKey();
+    const QRect pattern = entry.patternRect(0);
+    tile_ = pattern.isEmpty()                   ? QImage()
+            : pattern == entry.picture().rect() ? entry.picture()
+                                                : entry.picture().copy(pattern);
+    tileOpaque_ = !tile_.isNull();
+    for (int y = 0; y < tile_.height() && tileOpaque_; ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(tile_.constScanLine(y));
+        for (int x = 0; x < tile_.width(); ++x)
+            if (qAlpha(line[x]) != 255) {
+                tileOpaque_ = false;
+                break;
+            }
+    }
+}
+
 void ArenaRenderer::drawBackground(QPainter &p, const ImageEntry &entry, const QRect &world)
 {
-    if (entry.width() <= 0 || entry.height() <= 0 || entry.patternCount() <= 0)
+    if (entry.width() <= 0 || entry.height() <= 0 || tile_.isNull())
         return;
-    if (tileKey_ != entry.picture().cacheKey()) {
-        tileKey_ = entry.picture().cacheKey();
-        const QRect pattern = entry.patternRect(0);
-        tile_ = pattern == entry.picture().rect() ? entry.picture() : entry.picture().copy(pattern);
-    }
-    // Copies of the picture from the world's origin, as the tiled background lies.
+    // Copies of the picture from the world's origin, as the tiled background lies. An opaque
+    // one is copied rather than blended.
+    p.save();
+    if (tileOpaque_)
+        p.setCompositionMode(QPainter::CompositionMode_Source);
     p.fillRect(world, QBrush(tile_));
+    p.restore();
 }
 
 void ArenaRenderer::drawGrid(QPainter &p, const ArenaView &view, const QRect &world)

@@ -8,6 +8,7 @@
 
 class Arena;
 class ImageEntry;
+class TImageSpriteEx;
 
 // How the display shows the arena: a zoom about the world's origin, then a pan in view pixels.
 // At zoom 1 with no pan a view pixel is a world pixel, as the world never scrolls.
@@ -37,12 +38,19 @@ struct ArenaView
 class ArenaRenderer
 {
 public:
-    void render(Arena &arena, QImage &target, const ArenaView &view);
+    // Draws the whole view, or only the part of it inside `dirty` (view pixels): the rest of
+    // the picture stays as the last frame left it, and inside the part the result is the same.
+    void render(Arena &arena, QImage &target, const ArenaView &view, const QRect &dirty = {});
+    // The part of the view an object covers (turned, at this zoom), with a margin for the
+    // smoothing of scaled pictures.
+    static QRect viewBounds(const TImageSpriteEx &sprite, const ArenaView &view);
 
 private:
+    void prepareTile(const ImageEntry &entry);
     void drawBackground(QPainter &p, const ImageEntry &entry, const QRect &world);
     void drawGrid(QPainter &p, const ArenaView &view, const QRect &world);
 
     qint64 tileKey_ = 0; // the picture the tile was cut from
     QImage tile_;
+    bool tileOpaque_ = false; // no see-through pixel: the tile replaces what lies beneath
 };

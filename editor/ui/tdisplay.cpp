@@ -1,6 +1,8 @@
 #include "editor/ui/tdisplay.h"
 
+#include "editor/model/commands.h"
 #include "editor/ui/tmain.h"
+#include "editor/ui/tproblems.h"
 #include "environment/envfile.h"
 #include "platform/core/ini.h"
 #include "platform/ui/surfaceview.h"
@@ -11,14 +13,25 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
+#include <QPainter>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
 #include <QTimer>
 
+HistoryStep::HistoryStep(QUndoStack &history, const QString &text) : history_(history)
+{
+    history_.beginMacro(text);
+}
+
+HistoryStep::~HistoryStep()
+{
+    history_.endMacro();
+}
+
 TDisplay::TDisplay(TMain &panel, const QString &programDir, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), panel_(panel)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), panel_(panel), programDir_(programDir)
 {
     setObjectName(QStringLiteral("Display"));
     setWindowTitle(TMain::applicationTitle);
@@ -27,6 +40,7 @@ TDisplay::TDisplay(TMain &panel, const QString &programDir, QWidget *parent)
     output->setCursor(Qt::CrossCursor);
     output->setFrame(&arena.Engine.surface());
     output->installEventFilter(this);
+    setFocusPolicy(Qt::StrongFocus);
 
     timer = new QTimer(this);
     timer->setObjectName(QStringLiteral("timer"));
@@ -49,8 +63,14 @@ TDisplay::TDisplay(TMain &panel, const QString &programDir, QWidget *parent)
                   QString(),
                   QString(),
                   false};
-    SaveDialog.initialDir = programDir;
-    OpenDialog.initialDir = programDir;
+    problems = new TProblems(this);
+    connect(problems, &TProblems::objectChosen, this, [this](int index) {
+        if (index >= 0 && index < int(arena.objects().size()))
+            selectObject(arena.objects()[index]);
+    });
+    launch = [](const QString &program, const QStringList &arguments, const QString &folder) {
+        return QProcess::startDetached(program, arguments, folder);
+    };
 
     // Maximised rather than full screen: window managers keep a full-screen window above every
     // other while it is active, and the panel must stay on top of the display.
@@ -68,8 +88,8 @@ TDisplay::~TDisplay()
 
 void TDisplay::FormCreate()
 {
-    SaveDialog.initialDir = panel_.programDir();
-    OpenDialog.initialDir = panel_.programDir();
+    SaveDialog.initialDir = programDir_;
+    OpenDialog.initialDir = programDir_;
 }
 
 void TDisplay::showPicture(QLabel *box, const ImagePtr &picture)
@@ -101,22 +121,33 @@ void TDisplay::setButtons(bool create, bool remove, bool none)
     panel_.Button4->setEnabled(none);
 }
 
+void TDisplay::selectObject(Tstaticsprite *o)
+{
+    arena.select(o);
+    if (!o) {
+        setButtons(true, false, false);
+        return;
+    }
+    panel_.showValues(arena.panelValues(*o));
+    showPicture(panel_.sprimg, o->image);
+    setButtons(false, true, true);
+}
+
 void TDisplay::outputMouseDown(QPoint pos)
 {
     mouseHeld = true;
     arena.select(nullptr);
     const QPoint at = view.toWorld(pos);
-    Tstaticsprite *o = arena.topmostAt(at);
-    if (o) {
-        arena.select(o);
-        panel_.showValues(arena.panelValues(*o));
-        showPicture(panel_.sprimg, o->image);
-        setButtons(false, true, true);
+    if (Tstaticsprite *o = arena.topmostAt(at)) {
+        selectObject(o);
+        dragged_ = o->id;
+        dragStart_ = arena.stateOf(*o);
         return;
     }
+    const QPoint corner = snapped(at, false);
     const TMain::Filling filling(panel_);
-    panel_.Xspin->setValue(at.x());
-    panel_.Yspin->setValue(at.y());
+    panel_.Xspin->setValue(corner.x());
+    panel_.Yspin->setValue(corner.y());
     setButtons(true, false, false);
 }
 
@@ -125,9 +156,11 @@ void TDisplay::outputMouseMove(QPoint pos)
     Tstaticsprite *o = arena.selected();
     if (!mouseHeld || !o)
         return;
-    const QPoint corner = Arena::dragged(*o, view.toWorld(pos));
+    const QPoint corner = snapped(Arena::dragged(*o, view.toWorld(pos)), true);
+    // Only where the object was and where it is now needs drawing again.
+    const QRect was = ArenaRenderer::viewBounds(*o, view);
     o->setPosition(corner.x(), corner.y());
-    arena.touch();
+    requestPart(was.united(ArenaRenderer::viewBounds(*o, view)));
     const TMain::Filling filling(panel_);
     panel_.Xspin->setValue(corner.x());
     panel_.Yspin->setValue(corner.y());
@@ -136,20 +169,30 @@ void TDisplay::outputMouseMove(QPoint pos)
 void TDisplay::outputMouseUp()
 {
     mouseHeld = false;
+    // The whole drag, from the press to the release, is one step of the history.
+    if (dragStart_) {
+        if (Tstaticsprite *o = arena.find(dragged_)) {
+            const ObjectState now = arena.stateOf(*o);
+            if (now != *dragStart_)
+                arena.history.push(
+                    new ChangeObject(arena, dragged_, *dragStart_, now, QStringLiteral("Posun")));
+        }
+    }
+    dragStart_.reset();
+    dragged_ = 0;
 }
 
 void TDisplay::createsprite()
 {
-    arena.insert(arena.created(panel_.values()));
+    arena.history.push(
+        new InsertObject(arena, arena.created(panel_.values()), -1, QStringLiteral("Nový objekt")));
 }
 
 void TDisplay::deletesprite()
 {
     setButtons(true, false, true);
-    if (Tstaticsprite *o = arena.selected()) {
-        arena.select(nullptr);
-        arena.remove(o->id);
-    }
+    if (Tstaticsprite *o = arena.selected())
+        arena.history.push(new RemoveObject(arena, o->id, QStringLiteral("Zmazanie")));
 }
 
 void TDisplay::selnon()
@@ -158,15 +201,43 @@ void TDisplay::selnon()
     arena.select(nullptr);
 }
 
-void TDisplay::changeset()
+void TDisplay::changeset(int mergeKey)
 {
-    if (Tstaticsprite *o = arena.selected())
-        arena.changeset(*o, panel_.values());
+    Tstaticsprite *o = arena.selected();
+    if (!o)
+        return;
+    const ObjectState before = arena.stateOf(*o);
+    // What was applied before a failure stays applied, and is a step of the history too.
+    struct Record
+    {
+        TDisplay &display;
+        Tstaticsprite &object;
+        const ObjectState &before;
+        int key;
+        ~Record()
+        {
+            const ObjectState after = display.arena.stateOf(object);
+            if (after != before)
+                display.arena.history.push(new ChangeObject(display.arena, object.id, before, after,
+                                                            QStringLiteral("Zmena"), key));
+        }
+    } record{*this, *o, before, mergeKey};
+    arena.changeset(*o, panel_.values());
 }
 
 void TDisplay::changeimg()
 {
+    // The name as typed is kept (and saved) whether or not its collection can be read.
+    struct Commit
+    {
+        TMain &panel;
+        ~Commit() { panel.commitHeader(); }
+    } commit{panel_};
+    const std::vector<ImagePtr> before = arena.images();
     arena.loadImages(panel_.Iedit->text());
+    const HistoryStep step(arena.history, QStringLiteral("Kolekcia obrázkov"));
+    panel_.commitHeader();
+    arena.history.push(new ChangeImages(arena, before, arena.images()));
     const QStringList names = arena.imageNames();
     QStringList all;
     for (int i = 0; i < panel_.list->count(); ++i)
@@ -193,7 +264,16 @@ void TDisplay::changeimg()
 
 void TDisplay::changewav()
 {
+    struct Commit
+    {
+        TMain &panel;
+        ~Commit() { panel.commitHeader(); }
+    } commit{panel_};
+    const std::vector<WavePtr> before = arena.sounds();
     arena.loadSounds(panel_.Sedit->text());
+    const HistoryStep step(arena.history, QStringLiteral("Kolekcia zvukov"));
+    panel_.commitHeader();
+    arena.history.push(new ChangeSounds(arena, before, arena.sounds()));
     QStringList all;
     for (int i = 0; i < panel_.Ohedit->count(); ++i)
         all << panel_.Ohedit->itemText(i);
@@ -204,7 +284,17 @@ void TDisplay::changewav()
 
 void TDisplay::changebck()
 {
-    arena.setBackground(arena.imglist.find(panel_.Bedit->currentText()));
+    struct Commit
+    {
+        TMain &panel;
+        ~Commit() { panel.commitHeader(); }
+    } commit{panel_};
+    const ImagePtr picture = arena.imglist.find(panel_.Bedit->currentText());
+    if (picture == arena.backgroundPicture() && arena.background())
+        return;
+    const HistoryStep step(arena.history, QStringLiteral("Pozadie"));
+    panel_.commitHeader();
+    arena.history.push(new ChangeBackground(arena, arena.backgroundPicture(), picture));
 }
 
 ImagePtr TDisplay::changeprev(const QString &name) const
@@ -214,6 +304,13 @@ ImagePtr TDisplay::changeprev(const QString &name) const
 
 void TDisplay::requestFrame()
 {
+    wholeFrame_ = true;
+    requestPart(QRect());
+}
+
+void TDisplay::requestPart(const QRect &part)
+{
+    dirty_ |= part;
     if (timer->isActive())
         return;
     const qint64 since = sinceFrame_.isValid() ? sinceFrame_.elapsed() : frameInterval;
@@ -223,65 +320,114 @@ void TDisplay::requestFrame()
 void TDisplay::timerTimer()
 {
     arena.Engine.purge();
-    renderer_.render(arena, arena.Engine.surface(), view);
-    output->present();
+    QImage &surface = arena.Engine.surface();
+    QRect part = wholeFrame_ ? surface.rect() : dirty_;
+    // Away from the plain view, a corner says how the arena is shown; drawn again with any
+    // part that meets it.
+    QString text;
+    QRect label;
+    if (!view.isPlain() || view.grid > 0) {
+        text = QStringLiteral("%1 %").arg(qRound(view.zoom * 100));
+        if (view.grid > 0)
+            text += QStringLiteral(" · mriežka %1 px").arg(view.grid);
+        const QRect box = QFontMetrics(font()).boundingRect(text).adjusted(-6, -3, 6, 3);
+        label = QRect(surface.width() - box.width() - 8, 8, box.width(), box.height());
+        if (label.intersects(part))
+            part |= label;
+        else
+            label = QRect();
+    }
+    renderer_.render(arena, surface, view, part);
+    if (!label.isEmpty()) {
+        QPainter p(&surface);
+        p.setFont(font());
+        p.fillRect(label, QColor(0, 0, 0, 150));
+        p.setPen(Qt::white);
+        p.drawText(label, Qt::AlignCenter, text);
+    }
+    if (wholeFrame_)
+        output->present();
+    else
+        output->repaint(part);
+    wholeFrame_ = false;
+    dirty_ = QRect();
     sinceFrame_.start();
     ++framesDrawn_;
 }
 
 EnvHeader TDisplay::header() const
 {
-    return EnvHeader{panel_.Medit->text(),        panel_.Vedit->text(), panel_.Cedit->text(),
-                     panel_.Iedit->text(),        panel_.Sedit->text(), panel_.Bedit->currentText(),
-                     notesToValue(panel_.notes())};
+    panel_.commitHeader();
+    return arena.header();
 }
 
 void TDisplay::save()
 {
     // The dialogs belong to the display but open over the panel, which stays on top of it.
+    panel_.commitHeader();
     if (!executeDialog(&panel_, SaveDialog))
         return;
-    writeEnvironment(SaveDialog.fileName, header(), arena.records());
+    writeChecked(SaveDialog.fileName);
 }
 
 void TDisplay::load()
 {
     if (!executeDialog(&panel_, OpenDialog))
         return;
-    // Whatever fails from here keeps what was done before it: texts, lists and objects.
-    try {
-        const IniFile ini(OpenDialog.fileName);
-        const EnvHeader toLoad = readEnvHeader(ini, EnvHeader::editorDefaults());
-        const EnvHeader shown = readEnvHeader(ini, EnvHeader::editorShownDefaults());
-        arena.loadImages(toLoad.source);
-        arena.loadSounds(toLoad.sound);
-        {
-            const TMain::Filling filling(panel_);
-            panel_.Medit->setText(shown.name);
-            panel_.Vedit->setText(shown.version);
-            panel_.Cedit->setText(shown.creator);
-            panel_.Iedit->setText(shown.source);
-            panel_.Sedit->setText(shown.sound);
-            panel_.Addmem->setPlainText(notesFromValue(shown.text).join(QLatin1Char('\n')));
-            panel_.Bedit->setEditText(shown.back);
+    panel_.commitHeader();
+    const bool intoEmpty = arena.objects().empty();
+    bool loaded = false;
+    {
+        const HistoryStep step(arena.history, QStringLiteral("Načítanie prostredia"));
+        // Whatever fails from here keeps what was done before it: texts, lists and objects.
+        try {
+            const IniFile ini(OpenDialog.fileName);
+            const EnvHeader toLoad = readEnvHeader(ini, EnvHeader::editorDefaults());
+            const EnvHeader shown = readEnvHeader(ini, EnvHeader::editorShownDefaults());
+            const std::vector<ImagePtr> images = arena.images();
+            arena.loadImages(toLoad.source);
+            arena.history.push(new ChangeImages(arena, images, arena.images()));
+            const std::vector<WavePtr> sounds = arena.sounds();
+            arena.loadSounds(toLoad.sound);
+            arena.history.push(new ChangeSounds(arena, sounds, arena.sounds()));
+            const std::pair<HeaderField, QString> texts[] = {
+                {HeaderField::name, shown.name},       {HeaderField::version, shown.version},
+                {HeaderField::creator, shown.creator}, {HeaderField::source, shown.source},
+                {HeaderField::sound, shown.sound},     {HeaderField::text, shown.text},
+                {HeaderField::back, shown.back}};
+            for (const auto &[field, value] : texts)
+                if (arena.headerField(field) != value)
+                    arena.history.push(
+                        new ChangeHeader(arena, field, arena.headerField(field), value));
+            changeimg();
+            changewav();
+            const ImagePtr back = arena.imglist.find(toLoad.back);
+            arena.history.push(new ChangeBackground(arena, arena.backgroundPicture(), back));
+            for (int n = 1;; ++n) {
+                const std::optional<EnvObject> object = readEnvObject(ini, n);
+                if (!object)
+                    break;
+                arena.history.push(new InsertObject(arena, arena.loadedState(*object), -1,
+                                                    QStringLiteral("Nový objekt")));
+            }
+            loaded = true;
+        } catch (const std::exception &) {
+            showMessage(QStringLiteral("Chyba pri čítaní súboru prostredia."));
         }
-        changeimg();
-        changewav();
-        arena.setBackground(arena.imglist.find(toLoad.back));
-        for (int n = 1;; ++n) {
-            const std::optional<EnvObject> object = readEnvObject(ini, n);
-            if (!object)
-                break;
-            arena.insert(arena.loadedState(*object));
-        }
-    } catch (const std::exception &) {
-        showMessage(QStringLiteral("Chyba pri čítaní súboru prostredia."));
+    }
+    // Loaded whole into an empty editor, the arena is the file: nothing to save, and Ctrl+S
+    // writes back to it.
+    if (loaded && intoEmpty) {
+        currentFile = OpenDialog.fileName;
+        arena.history.setClean();
     }
 }
 
 bool TDisplay::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == output) {
+        if (viewEvent(event))
+            return true;
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
@@ -310,6 +456,10 @@ void TDisplay::resizeEvent(QResizeEvent *)
 
 void TDisplay::closeEvent(QCloseEvent *event)
 {
+    if (!confirmClose()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     emit closed();
 }

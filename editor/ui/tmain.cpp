@@ -1,9 +1,12 @@
 #include "editor/ui/tmain.h"
 
+#include "editor/model/commands.h"
 #include "editor/model/functrows.h"
 #include "editor/ui/tdisplay.h"
 #include "environment/envfile.h"
 
+#include <QAbstractSpinBox>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -14,14 +17,17 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTextEdit>
 #include <QToolButton>
 #include <climits>
 
 const QString TMain::applicationTitle = QStringLiteral("Zarkul 3 enviroment editor");
+const QString TMain::title = QStringLiteral("Sprite manager");
 
 namespace {
 
@@ -54,7 +60,7 @@ TMain::TMain(const QString &programDir, QWidget *parent)
       programDir_(programDir)
 {
     setObjectName(QStringLiteral("Main"));
-    setWindowTitle(QStringLiteral("Sprite manager"));
+    setWindowTitle(title);
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(11);
     font.setStretch(QFont::SemiCondensed);
@@ -66,6 +72,7 @@ TMain::TMain(const QString &programDir, QWidget *parent)
     buildHeader();
     buildSprite();
     buildButtons();
+    buildMenu();
 
     Open1 = {QStringLiteral("Open1"),
              QStringLiteral("Otvoriť kolekciu obrázkov"),
@@ -94,14 +101,40 @@ TMain::TMain(const QString &programDir, QWidget *parent)
                 nameCommitted(Bedit);
         });
 
+    // The editor's keys reach it from both windows.
+    qApp->installEventFilter(this);
     FormCreate();
 }
 
 TMain::~TMain()
 {
     // Closing the widgets moves the focus; nothing may act on them any more.
+    qApp->removeEventFilter(this);
     disconnect(focusWatch_);
+    for (const QMetaObject::Connection &c : arenaWatch_)
+        disconnect(c);
     display = nullptr;
+}
+
+void TMain::setDisplay(TDisplay *d)
+{
+    for (const QMetaObject::Connection &c : arenaWatch_)
+        disconnect(c);
+    arenaWatch_.clear();
+    display = d;
+    if (!d)
+        return;
+    arenaWatch_ << connect(&d->arena, &Arena::headerChanged, this, &TMain::showHeader);
+    arenaWatch_ << connect(&d->arena.history, &QUndoStack::cleanChanged, this, [this](bool clean) {
+        setWindowTitle(clean ? title : title + QStringLiteral(" *"));
+    });
+    arenaWatch_ << connect(&d->arena.history, &QUndoStack::canUndoChanged, undoAction,
+                           &QAction::setEnabled);
+    arenaWatch_ << connect(&d->arena.history, &QUndoStack::canRedoChanged, redoAction,
+                           &QAction::setEnabled);
+    undoAction->setEnabled(d->arena.history.canUndo());
+    redoAction->setEnabled(d->arena.history.canRedo());
+    showHeader();
 }
 
 QLabel *TMain::caption(QWidget *group, const QString &text, int left, int top)
@@ -165,6 +198,8 @@ void TMain::buildHeader()
     Sedit = edit("Sedit", QStringLiteral("Zvuky"), 192, 145);
     connect(Iedit, &QLineEdit::returnPressed, this, &TMain::IeditExit);
     connect(Sedit, &QLineEdit::returnPressed, this, &TMain::SeditExit);
+    for (QLineEdit *field : {Medit, Vedit, Cedit, Iedit, Sedit})
+        connect(field, &QLineEdit::textEdited, this, &TMain::commitHeader);
 
     auto dots = [this](const char *name, int top) {
         QToolButton *b = named(new QToolButton(GroupBox2), name);
@@ -187,6 +222,10 @@ void TMain::buildHeader()
     caption(GroupBox2, QStringLiteral("Popis"), 8, 256);
     Addmem = named(new QPlainTextEdit(envkey::emptyText, GroupBox2), "Addmem");
     Addmem->setGeometry(8, 272, 169, 57);
+    connect(Addmem, &QPlainTextEdit::textChanged, this, [this] {
+        if (filling_ == 0)
+            commitHeader();
+    });
 }
 
 void TMain::buildSprite()
@@ -378,6 +417,10 @@ QStringList TMain::notes() const
 
 bool TMain::eventFilter(QObject *watched, QEvent *event)
 {
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+        watched->isWidgetType() &&
+        editorKey(static_cast<QWidget *>(watched), static_cast<QKeyEvent *>(event)))
+        return true;
     if (isEnter(event)) {
         for (QComboBox *field : {list, Piclist, Bedit})
             if (watched == field || watched == field->lineEdit()) {
@@ -392,6 +435,8 @@ void TMain::nameTyped(QComboBox *field)
 {
     if (field == reportedField_)
         reportedField_ = nullptr;
+    if (field == Bedit)
+        commitHeader(); // the text is saved as typed, picture or not
     const QString text = field->currentText();
     if (!display || !display->arena.imglist.tryFind(text))
         return;
@@ -484,14 +529,23 @@ void TMain::SpeedButton2Click()
 
 void TMain::XspinChange()
 {
-    if (applies())
-        onDisplay(&TDisplay::changeset);
+    if (!applies() || !display)
+        return;
+    // Typing into one field is one step of the history; "Použi" is a step of its own.
+    const QObject *fields[] = {Xspin, Yspin, Zspin, Lspin,  Ohedit, Obedit,
+                               Gedit, Mspin, Hspin, angbox, aspin};
+    const QObject *from = sender();
+    int key = -1;
+    for (int i = 0; i < int(std::size(fields)); ++i)
+        if (from == fields[i])
+            key = fieldMergeKey + i;
+    guarded([&] { display->changeset(key); });
 }
 
 void TMain::PushboxClick()
 {
-    if (applies())
-        onDisplay(&TDisplay::changeset);
+    if (applies() && display)
+        guarded([this] { display->changeset(); });
 }
 
 void TMain::Button1Click()
@@ -535,6 +589,155 @@ void TMain::Button6Click()
 
 void TMain::closeEvent(QCloseEvent *event)
 {
+    if (display && !display->confirmClose()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     emit closed();
+}
+
+void TMain::commitHeader()
+{
+    if (!display || filling_ > 0)
+        return;
+    Arena &a = display->arena;
+    const std::pair<HeaderField, QString> typed[] = {
+        {HeaderField::name, Medit->text()},    {HeaderField::version, Vedit->text()},
+        {HeaderField::creator, Cedit->text()}, {HeaderField::source, Iedit->text()},
+        {HeaderField::sound, Sedit->text()},   {HeaderField::back, Bedit->currentText()}};
+    for (const auto &[field, value] : typed)
+        if (a.headerField(field) != value)
+            a.history.push(new ChangeHeader(a, field, a.headerField(field), value));
+    // The notes compare as lines: a value read from a file keeps its own spelling.
+    const QString text = a.headerField(HeaderField::text);
+    if (notesFromValue(text) != notes())
+        a.history.push(new ChangeHeader(a, HeaderField::text, text, notesToValue(notes())));
+}
+
+void TMain::showHeader()
+{
+    if (!display)
+        return;
+    const Filling filling(*this);
+    const Arena &a = display->arena;
+    const std::pair<QLineEdit *, HeaderField> fields[] = {{Medit, HeaderField::name},
+                                                          {Vedit, HeaderField::version},
+                                                          {Cedit, HeaderField::creator},
+                                                          {Iedit, HeaderField::source},
+                                                          {Sedit, HeaderField::sound}};
+    for (const auto &[edit, field] : fields)
+        if (edit->text() != a.headerField(field))
+            edit->setText(a.headerField(field));
+    if (Bedit->currentText() != a.headerField(HeaderField::back))
+        Bedit->setEditText(a.headerField(HeaderField::back));
+    const QStringList lines = notesFromValue(a.headerField(HeaderField::text));
+    if (notes() != lines)
+        Addmem->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+bool TMain::typing() const
+{
+    const QWidget *f = QApplication::focusWidget();
+    if (!f)
+        return false;
+    if (qobject_cast<const QLineEdit *>(f) || qobject_cast<const QAbstractSpinBox *>(f) ||
+        qobject_cast<const QPlainTextEdit *>(f) || qobject_cast<const QTextEdit *>(f))
+        return true;
+    // A cell of the function list is edited in a line edit of its own.
+    if (const auto *box = qobject_cast<const QComboBox *>(f))
+        return box->isEditable();
+    return false;
+}
+
+bool TMain::textUndo(bool redo) const
+{
+    QWidget *f = QApplication::focusWidget();
+    if (auto *box = qobject_cast<QComboBox *>(f))
+        f = box->lineEdit();
+    if (auto *spin = qobject_cast<QAbstractSpinBox *>(f))
+        f = spin->findChild<QLineEdit *>();
+    if (const auto *edit = qobject_cast<const QLineEdit *>(f))
+        return redo ? edit->isRedoAvailable() : edit->isUndoAvailable();
+    if (const auto *memo = qobject_cast<const QPlainTextEdit *>(f))
+        return redo ? memo->document()->isRedoAvailable() : memo->document()->isUndoAvailable();
+    return false;
+}
+
+bool TMain::editorKey(QWidget *receiver, QKeyEvent *key)
+{
+    if (!display)
+        return false;
+    QWidget *window = receiver->window();
+    if (window != this && window != display)
+        return false;
+    if (key->key() == Qt::Key_Space && !key->isAutoRepeat() && window == display)
+        display->setSpaceHeld(key->type() == QEvent::KeyPress);
+    if (key->type() != QEvent::KeyPress)
+        return false;
+    const bool undoKey = key->matches(QKeySequence::Undo);
+    const bool redoKey = key->matches(QKeySequence::Redo) ||
+                         key->keyCombination() == (Qt::CTRL | Qt::SHIFT | Qt::Key_Z) ||
+                         key->keyCombination() == (Qt::CTRL | Qt::Key_Y);
+    // Undo belongs to the text being typed while it has typing to take back.
+    const bool editing = undoKey || redoKey ? textUndo(redoKey) : window == this && typing();
+    return display->shortcut(*key, editing);
+}
+
+void TMain::showGrid(int size)
+{
+    if (size > 0)
+        lastGrid_ = size;
+    gridOff->setChecked(size == 0);
+    grid8->setChecked(size == 8);
+    grid16->setChecked(size == 16);
+    grid32->setChecked(size == 32);
+}
+
+void TMain::showReach(bool shown)
+{
+    reach->setChecked(shown);
+}
+
+void TMain::buildMenu()
+{
+    Menu1 = named(new QMenu(this), "Menu1");
+    QMenu *grid = Menu1->addMenu(QStringLiteral("Mriežka (G, Shift+G)"));
+    auto *sizes = new QActionGroup(this);
+    auto gridAction = [&](const QString &text, int size) {
+        QAction *a = grid->addAction(text);
+        a->setCheckable(true);
+        sizes->addAction(a);
+        connect(a, &QAction::triggered, this, [this, size] {
+            if (display)
+                display->setGrid(size);
+        });
+        return a;
+    };
+    gridOff = gridAction(QStringLiteral("Vypnutá"), 0);
+    grid8 = gridAction(QStringLiteral("8 px"), 8);
+    grid16 = gridAction(QStringLiteral("16 px"), 16);
+    grid32 = gridAction(QStringLiteral("32 px"), 32);
+    gridOff->setChecked(true);
+    reach = Menu1->addAction(QStringLiteral("Dosah všetkých funkcií (T)"));
+    reach->setCheckable(true);
+    connect(reach, &QAction::triggered, this, [this] {
+        if (display)
+            display->toggleReach();
+    });
+    Menu1->addSeparator();
+    check = Menu1->addAction(QStringLiteral("Kontrola prostredia (F7)"));
+    connect(check, &QAction::triggered, this, [this] { onDisplay(&TDisplay::checkArena); });
+    play = Menu1->addAction(QStringLiteral("Hrať (F5)"));
+    connect(play, &QAction::triggered, this, [this] { onDisplay(&TDisplay::playTest); });
+    Menu1->addSeparator();
+    undoAction = Menu1->addAction(QStringLiteral("Späť (Ctrl+Z)"));
+    connect(undoAction, &QAction::triggered, this, [this] { onDisplay(&TDisplay::undo); });
+    redoAction = Menu1->addAction(QStringLiteral("Znova (Ctrl+Y)"));
+    connect(redoAction, &QAction::triggered, this, [this] { onDisplay(&TDisplay::redo); });
+}
+
+void TMain::contextMenuEvent(QContextMenuEvent *event)
+{
+    Menu1->popup(event->globalPos());
 }

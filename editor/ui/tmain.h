@@ -6,11 +6,14 @@
 #include <QHash>
 #include <QWidget>
 
+class QAction;
+class QActionGroup;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
@@ -36,7 +39,9 @@ public:
     explicit TMain(const QString &programDir, QWidget *parent = nullptr);
     ~TMain() override;
 
-    void setDisplay(TDisplay *display) { this->display = display; }
+    // Links the panel to the display: the header, the title's unsaved mark and the shortcuts
+    // follow the display's arena from then on.
+    void setDisplay(TDisplay *display);
     const QString &programDir() const { return programDir_; }
 
     // Whether a change of a field applies now: only while this window is the active one, and
@@ -61,6 +66,18 @@ public:
     void showValues(const PanelValues &values);
     // The notes memo as its lines.
     QStringList notes() const;
+
+    // The header fields as typed become the arena's header (a step of its history each);
+    // showHeader writes the arena's header into the fields.
+    void commitHeader();
+    void showHeader();
+    // Whether a text field or a cell of the function list is being edited.
+    bool typing() const;
+    // The menu's marks for the grid and the reach of every turret.
+    void showGrid(int size);
+    int lastGrid() const { return lastGrid_; }
+    void showReach(bool shown);
+    static const QString title; // "Sprite manager"
 
     // Handlers.
     void FormCreate();
@@ -102,6 +119,9 @@ public:
     QPushButton *Button8, *Button3, *Button5, *Button6;
     QLabel *credit;
     FileDialog Open1, Open2;
+    // The panel's menu (right button): grid, reach, check, play, undo and redo.
+    QMenu *Menu1;
+    QAction *gridOff, *grid8, *grid16, *grid32, *reach, *check, *play, *undoAction, *redoAction;
 
 signals:
     // The panel has closed: the program ends.
@@ -110,12 +130,18 @@ signals:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     void buildPictures();
     void buildHeader();
     void buildSprite();
     void buildButtons();
+    void buildMenu();
+    // Keys of either window: the editor's shortcuts, unless a field takes them.
+    bool editorKey(QWidget *receiver, QKeyEvent *key);
+    // Whether the focused text field can take back (or redo) its own typing.
+    bool textUndo(bool redo) const;
     // A label at (left, top) of a group.
     QLabel *caption(QWidget *group, const QString &text, int left, int top);
     QSpinBox *spin(const char *name, int left, int top, int width, int minimum, int maximum);
@@ -138,4 +164,6 @@ private:
 
     QString programDir_;
     int filling_ = 0;
+    int lastGrid_ = 16; // the size G switches the grid on at
+    QList<QMetaObject::Connection> arenaWatch_;
 };

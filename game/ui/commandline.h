@@ -3,12 +3,13 @@
 #include <QString>
 #include <QStringList>
 
-// The game's command line. Without options the settings window opens; the options below are
-// the only ones the game knows.
+// The game's command line. Without options the settings window opens as always; the options
+// below are the only ones the game knows.
 struct CommandLine
 {
     bool help = false; // --help: print the help and end
     QString replay;    // --replay FILE: watch a recorded match
+    QString arena;     // --arena FILE: the settings window opens with this arena chosen
     QString error;     // what was wrong with the arguments; empty when they were fine
 };
 

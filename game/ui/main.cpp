@@ -1,5 +1,6 @@
 // zk3: the game. The settings window opens first; matches run in the same window. With
-// --replay it shows a recorded match instead.
+// --replay it shows a recorded match instead; with --arena the window opens with that arena
+// chosen (the editor's play-testing).
 #include "game/rules/gamestate.h"
 #include "game/ui/commandline.h"
 #include "game/ui/replayviewer.h"
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <cstdio>
 
 int main(int argc, char **argv)
@@ -39,6 +41,8 @@ int main(int argc, char **argv)
     Tmain main(state, programDir);
     Tloadform loadform;
     main.setLoadform(&loadform);
+    if (!commandLine.arena.isEmpty())
+        main.chooseEnvironment(QFileInfo(commandLine.arena).absoluteFilePath());
     main.show();
     return app.exec();
 }

@@ -64,6 +64,9 @@ public:
     void Button1Click(); // Štart
     void Button2Click(); // Zavrieť
     void Button4Click(); // Otvor prostredie
+    // The arena as if chosen in the environment dialog: its information shows, and "Štart"
+    // plays it.
+    void chooseEnvironment(const QString &path);
     void prev1Click(QLabel *sender);
     void sndbt1Click(QToolButton *sender);
     void Menu1Popup();

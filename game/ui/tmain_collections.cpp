@@ -125,6 +125,12 @@ void Tmain::Button4Click()
 {
     // The dialog's answer is not needed: after a cancel the current file is read again.
     executeDialog(this, Open1);
+    chooseEnvironment(Open1.fileName);
+}
+
+void Tmain::chooseEnvironment(const QString &path)
+{
+    Open1.fileName = path;
     try {
         showEnvironmentInfo();
     } catch (const std::exception &) {

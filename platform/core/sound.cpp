@@ -299,6 +299,19 @@ void WaveList::loadFromFile(const QString &path)
     entries_.swap(loaded);
 }
 
+void WaveList::setEntries(std::vector<WavePtr> entries)
+{
+    for (const WavePtr &e : entries) {
+        e->setPlayHook(hook_);
+        if (output_ && !e->isPrepared())
+            e->prepare();
+    }
+    for (const WavePtr &e : entries_)
+        if (std::find(entries.begin(), entries.end(), e) == entries.end())
+            e->release();
+    entries_.swap(entries);
+}
+
 WavePtr WaveList::tryFind(const QString &name) const
 {
     if (name.isEmpty())

@@ -127,6 +127,10 @@ public:
     void loadFromFile(const QString &path);
     int count() const { return int(entries_.size()); }
     const WavePtr &entry(int index) const { return entries_.at(index); }
+    // The contents as a whole, to be put back later (the editor's undo). Entries put back play
+    // through this list and are prepared when it is.
+    const std::vector<WavePtr> &entries() const { return entries_; }
+    void setEntries(std::vector<WavePtr> entries);
     // Finds ignoring letter case; throws Error "Wave '%s' not found".
     WavePtr find(const QString &name) const;
     WavePtr tryFind(const QString &name) const;

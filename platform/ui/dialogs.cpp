@@ -6,6 +6,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
@@ -85,6 +87,21 @@ void QtDialogs::message(QWidget *parent, const QString &text, const QString &det
     showBox(parent, QMessageBox::Information, text, details);
 }
 
+int QtDialogs::question(QWidget *parent, const QString &text, const QStringList &buttons)
+{
+    QMessageBox box(QMessageBox::Question, boxTitle(), text, QMessageBox::NoButton, parent);
+    std::vector<QAbstractButton *> made;
+    for (const QString &caption : buttons)
+        made.push_back(box.addButton(caption, QMessageBox::ActionRole));
+    if (!made.empty()) {
+        box.setDefaultButton(static_cast<QPushButton *>(made.front()));
+        box.setEscapeButton(made.back());
+    }
+    box.exec();
+    const auto it = std::find(made.begin(), made.end(), box.clickedButton());
+    return it == made.end() ? int(buttons.size()) - 1 : int(it - made.begin());
+}
+
 bool ScriptedDialogs::execute(QWidget *, FileDialog &dialog)
 {
     asked.push_back(dialog);
@@ -107,6 +124,16 @@ void ScriptedDialogs::message(QWidget *, const QString &text, const QString &det
 {
     messages << text;
     this->details << details;
+}
+
+int ScriptedDialogs::question(QWidget *, const QString &text, const QStringList &buttons)
+{
+    questions << text;
+    if (replies.empty())
+        return int(buttons.size()) - 1;
+    const int reply = replies.front();
+    replies.erase(replies.begin());
+    return reply;
 }
 
 Dialogs &dialogs()
@@ -133,6 +160,11 @@ void showError(const QString &text)
 void showMessage(const QString &text, const QString &details)
 {
     dialogs().message(QApplication::activeWindow(), text, details);
+}
+
+int askQuestion(const QString &text, const QStringList &buttons)
+{
+    return dialogs().question(QApplication::activeWindow(), text, buttons);
 }
 
 bool executeDialog(QWidget *parent, FileDialog &dialog)

@@ -39,6 +39,9 @@ public:
     // A plain modal message. Details (which file, and why) go into the box's details and to
     // standard error, so the system's own text stays as it is.
     virtual void message(QWidget *parent, const QString &text, const QString &details = {}) = 0;
+    // A question answered with one of the buttons (captions in order); returns the index of
+    // the one pressed. Closing the box answers with the last button.
+    virtual int question(QWidget *parent, const QString &text, const QStringList &buttons) = 0;
 };
 
 class QtDialogs : public Dialogs
@@ -47,6 +50,7 @@ public:
     bool execute(QWidget *parent, FileDialog &dialog) override;
     void error(QWidget *parent, const QString &text) override;
     void message(QWidget *parent, const QString &text, const QString &details = {}) override;
+    int question(QWidget *parent, const QString &text, const QStringList &buttons) override;
 };
 
 class ScriptedDialogs : public Dialogs
@@ -59,10 +63,15 @@ public:
     QStringList errors;
     QStringList messages;
     QStringList details; // of each message, empty where it had none
+    // Answers for the next questions, in order (button indexes); with none queued the last
+    // button is pressed, as closing the box does.
+    std::vector<int> replies;
+    QStringList questions; // every question asked
 
     bool execute(QWidget *parent, FileDialog &dialog) override;
     void error(QWidget *parent, const QString &text) override;
     void message(QWidget *parent, const QString &text, const QString &details = {}) override;
+    int question(QWidget *parent, const QString &text, const QStringList &buttons) override;
 };
 
 // The dialogs of this process: QtDialogs unless a test installed others.
@@ -84,6 +93,7 @@ private:
 // Shortcuts on dialogs(), parented to the active window.
 void showError(const QString &text);
 void showMessage(const QString &text, const QString &details = {});
+int askQuestion(const QString &text, const QStringList &buttons);
 bool executeDialog(QWidget *parent, FileDialog &dialog);
 
 // Runs an action as an event handler: an Error (or any other exception) stops it and its text

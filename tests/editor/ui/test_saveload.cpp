@@ -8,10 +8,13 @@
 class SaveLoadTest : public EditorTest
 {
 protected:
+    // Saves through the dialog; an arena the game would refuse is saved all the same.
     void save(const QString &path)
     {
         answers.answers = {path};
+        answers.replies = {0};
         panel->Button3->click();
+        answers.replies.clear();
     }
     void load(const QString &path)
     {
@@ -42,6 +45,7 @@ TEST_F(SaveLoadTest, FreshEditorWritesTheHeaderOfPlaceholders)
     answers.answers = {std::nullopt};
     panel->Button3->click();
     EXPECT_FALSE(QFile::exists(file("new.env"))); // cancelled: nothing written
+    EXPECT_TRUE(answers.questions.isEmpty());
     save(file("new.env"));
     ASSERT_EQ(answers.asked.size(), 2u);
     EXPECT_EQ(answers.asked[1].objectName, "SaveDialog");

@@ -13,3 +13,4 @@ add_test(NAME editor.ui.e2e.BuildSaveAndPlayAnArena
     ${dir}/e2e_build.sh ${ZK3_PROGRAM_DIR})
 set_tests_properties(editor.ui.e2e.BuildSaveAndPlayAnArena PROPERTIES
   ENVIRONMENT "ALSOFT_DRIVERS=null;ASAN_OPTIONS=detect_leaks=0" TIMEOUT 180)
+add_dependencies(editor_ui_test_history default_assets)

@@ -1,0 +1,46 @@
+#include "editor/ui/tproblems.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+TProblems::TProblems(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("Problems"));
+    setWindowTitle(QStringLiteral("Kontrola prostredia"));
+    resize(560, 260);
+    summary = new QLabel(this);
+    summary->setObjectName(QStringLiteral("summary"));
+    list = new QListWidget(this);
+    list->setObjectName(QStringLiteral("list"));
+    list->setWordWrap(true);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(summary);
+    layout->addWidget(list);
+    connect(list, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
+        const int index = item->data(Qt::UserRole).toInt();
+        if (index >= 0)
+            emit objectChosen(index);
+    });
+}
+
+void TProblems::setProblems(const std::vector<ArenaProblem> &problems)
+{
+    problems_ = problems;
+    list->clear();
+    int fatal = 0;
+    for (const ArenaProblem &p : problems) {
+        fatal += p.fatal;
+        auto *item = new QListWidgetItem(
+            (p.fatal ? QStringLiteral("Chyba: ") : QStringLiteral("Upozornenie: ")) + p.text, list);
+        item->setData(Qt::UserRole, p.object);
+        item->setForeground(p.fatal ? QColor(170, 0, 0) : QColor(120, 90, 0));
+    }
+    const int warnings = int(problems.size()) - fatal;
+    summary->setText(problems.empty() ? QStringLiteral("Hra prostredie otvorí. Nič ďalšie nechýba.")
+                     : fatal == 0
+                         ? QStringLiteral("Hra prostredie otvorí. Upozornenia: %1.").arg(warnings)
+                         : QStringLiteral("Hra prostredie neotvorí: chyby %1, upozornenia %2.")
+                               .arg(fatal)
+                               .arg(warnings));
+}
