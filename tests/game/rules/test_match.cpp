@@ -140,6 +140,25 @@ TEST_F(MatchSetupTest, CollectionTestAndEnvironmentFailures)
         {"no Blabel without bullet time",
          [](MatchFolder &f, Settings &) { f.writeEnvironmentCollections({"Blabel"}); },
          {}},
+        // The finishers' picture and their trail are looked up before the match, with the
+        // environment's other names.
+        {"finishers without doraz",
+         [](MatchFolder &f, Settings &s) {
+             f.writeEnvironmentCollections({"doraz"});
+             s.options.dor = true;
+         },
+         environment},
+        {"finishers without drbod",
+         [](MatchFolder &f, Settings &s) {
+             f.writeEnvironmentCollections({"drbod"});
+             s.options.dor = true;
+         },
+         environment},
+        {"no finishers, no doraz or drbod",
+         [](MatchFolder &f, Settings &) {
+             f.writeEnvironmentCollections({"doraz", "drbod"});
+         },
+         {}},
         {"source not a collection",
          [](MatchFolder &f, Settings &) { writeBytes(f.path("arena.zki"), "not a zip"); },
          environment},
@@ -225,13 +244,21 @@ TEST_F(MatchSetupTest, BulletTimeDoesNotCarryOverButTheWheelDoes)
 
 TEST_F(MatchSetupTest, LaterFailureEmptiesTheWorldAndRethrows)
 {
-    settings.options.dor = true;
-    files.writeEnvironmentCollections({"doraz"});
+    // A failure once the players exist: the drawing cannot start.
+    struct FailingHost : RecordingHost
+    {
+        void startDrawing() override
+        {
+            RecordingHost::startDrawing();
+            throw Error(QStringLiteral("no drawing"));
+        }
+    } failing;
     MatchFolder::loadPlayers(gs, settings);
-    EXPECT_THROW(setupMatch(gs, settings, host), Error);
+    EXPECT_THROW(setupMatch(gs, settings, failing), Error);
     EXPECT_EQ(gs.engine.spriteCount(), 0);
     EXPECT_EQ(gs.player1, nullptr);
-    EXPECT_TRUE(host.calls.contains("hideProgress"));
+    EXPECT_TRUE(failing.calls.contains("hideProgress"));
+    EXPECT_TRUE(failing.calls.contains("leaveMatchMode"));
 
     // A second start with a usable environment works.
     files.writeEnvironmentCollections();
