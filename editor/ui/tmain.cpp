@@ -24,6 +24,7 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QWindow>
 #include <climits>
 
 const QString TMain::applicationTitle = QStringLiteral("Zarkul 3 enviroment editor");
@@ -103,6 +104,12 @@ TMain::TMain(const QString &programDir, QWidget *parent)
 
     // The editor's keys reach it from both windows.
     qApp->installEventFilter(this);
+    // The panel floats over the display, but not over other programs (the game started with
+    // F5) while they have the keyboard.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
+        if (QWindow *w = windowHandle())
+            w->setFlag(Qt::WindowStaysOnTopHint, s == Qt::ApplicationActive);
+    });
     FormCreate();
 }
 

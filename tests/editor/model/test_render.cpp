@@ -134,3 +134,28 @@ TEST_F(RenderTest, ZoomAndPanMapViewPixelsToArenaPixels)
     EXPECT_EQ(image.pixelColor(79, 89), QColor(Qt::yellow)); // arena (69, 59)
     EXPECT_EQ(image.pixelColor(81, 91), QColor(Qt::black));
 }
+
+TEST_F(RenderTest, DrawingOnlyTheChangedPartGivesTheWholePicture)
+{
+    arena.setBackground(arena.imglist.find("back"));
+    for (int i = 0; i < 40; ++i) {
+        Tstaticsprite *o = place(i % 2 ? "wall" : "box", (i * 37) % 380, (i * 53) % 280, i % 3);
+        o->angle = i % 4 == 0 ? 30 : 0;
+        o->alpha = i % 5 == 0 ? 120 : 256;
+    }
+    Tstaticsprite *moved = arena.objects()[7];
+    arena.select(moved);
+    for (const ArenaView &view :
+         {ArenaView{}, ArenaView{2.0, QPoint(-90, -40)}, ArenaView{0.5, QPoint(13, 7)}}) {
+        QImage parts(400, 300, QImage::Format_ARGB32_Premultiplied);
+        renderer.render(arena, parts, view);
+        for (int step = 0; step < 12; ++step) {
+            const QRect was = ArenaRenderer::viewBounds(*moved, view);
+            moved->setPosition(moved->x() + 17, moved->y() + (step % 2 ? -9 : 11));
+            moved->angle += 9;
+            renderer.render(arena, parts, view,
+                            was.united(ArenaRenderer::viewBounds(*moved, view)));
+        }
+        EXPECT_EQ(parts, frame(view)) << view.zoom;
+    }
+}
