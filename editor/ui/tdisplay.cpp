@@ -370,59 +370,6 @@ void TDisplay::save()
     writeChecked(SaveDialog.fileName);
 }
 
-void TDisplay::load()
-{
-    if (!executeDialog(&panel_, OpenDialog))
-        return;
-    panel_.commitHeader();
-    const bool intoEmpty = arena.objects().empty();
-    bool loaded = false;
-    {
-        const HistoryStep step(arena.history, QStringLiteral("Načítanie prostredia"));
-        // Whatever fails from here keeps what was done before it: texts, lists and objects.
-        try {
-            const IniFile ini(OpenDialog.fileName);
-            const EnvHeader toLoad = readEnvHeader(ini, EnvHeader::editorDefaults());
-            const EnvHeader shown = readEnvHeader(ini, EnvHeader::editorShownDefaults());
-            const std::vector<ImagePtr> images = arena.images();
-            arena.loadImages(toLoad.source);
-            arena.history.push(new ChangeImages(arena, images, arena.images()));
-            const std::vector<WavePtr> sounds = arena.sounds();
-            arena.loadSounds(toLoad.sound);
-            arena.history.push(new ChangeSounds(arena, sounds, arena.sounds()));
-            const std::pair<HeaderField, QString> texts[] = {
-                {HeaderField::name, shown.name},       {HeaderField::version, shown.version},
-                {HeaderField::creator, shown.creator}, {HeaderField::source, shown.source},
-                {HeaderField::sound, shown.sound},     {HeaderField::text, shown.text},
-                {HeaderField::back, shown.back}};
-            for (const auto &[field, value] : texts)
-                if (arena.headerField(field) != value)
-                    arena.history.push(
-                        new ChangeHeader(arena, field, arena.headerField(field), value));
-            changeimg();
-            changewav();
-            const ImagePtr back = arena.imglist.find(toLoad.back);
-            arena.history.push(new ChangeBackground(arena, arena.backgroundPicture(), back));
-            for (int n = 1;; ++n) {
-                const std::optional<EnvObject> object = readEnvObject(ini, n);
-                if (!object)
-                    break;
-                arena.history.push(new InsertObject(arena, arena.loadedState(*object), -1,
-                                                    QStringLiteral("Nový objekt")));
-            }
-            loaded = true;
-        } catch (const std::exception &) {
-            showMessage(QStringLiteral("Chyba pri čítaní súboru prostredia."));
-        }
-    }
-    // Loaded whole into an empty editor, the arena is the file: nothing to save, and Ctrl+S
-    // writes back to it.
-    if (loaded && intoEmpty) {
-        currentFile = OpenDialog.fileName;
-        arena.history.setClean();
-    }
-}
-
 bool TDisplay::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == output) {
