@@ -12,11 +12,11 @@ add_test(NAME editor.ui.e2e.BuildSaveAndPlayAnArena
   COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24 -dpi 96"
     ${dir}/e2e_build.sh ${ZK3_PROGRAM_DIR})
 set_tests_properties(editor.ui.e2e.BuildSaveAndPlayAnArena PROPERTIES
-  ENVIRONMENT "ALSOFT_DRIVERS=null;ASAN_OPTIONS=detect_leaks=0" TIMEOUT 180)
+  ENVIRONMENT "ALSOFT_DRIVERS=null;${ZK3_SANITIZER_ENV}" TIMEOUT 180)
 add_dependencies(editor_ui_test_history default_assets)
 
 add_test(NAME editor.ui.e2e.PlayTestingOpensTheGame
   COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24 -dpi 96"
     ${dir}/e2e_play.sh ${ZK3_PROGRAM_DIR})
 set_tests_properties(editor.ui.e2e.PlayTestingOpensTheGame PROPERTIES
-  ENVIRONMENT "ALSOFT_DRIVERS=null;ASAN_OPTIONS=detect_leaks=0" TIMEOUT 180)
+  ENVIRONMENT "ALSOFT_DRIVERS=null;${ZK3_SANITIZER_ENV}" TIMEOUT 180)
