@@ -32,6 +32,22 @@ QString nameLabel(const NeededName &n)
                             : what + QLatin1Char(' ') + quoted(n.name);
 }
 
+// When the game meets a missing name, in words, for the names it does not look up as it reads
+// the arena.
+QString whenLabel(NeededName::When when)
+{
+    switch (when) {
+    case NeededName::When::arena:
+        break;
+    case NeededName::When::laterStep:
+        return QStringLiteral(" Hra ho hľadá až pri vytváraní dorážačiek a zápas nespustí.");
+    case NeededName::When::match:
+        return QStringLiteral(" Hra ho hľadá až počas zápasu, keď dorážačka letí s efektom "
+                              "lietania: každý taký krok hry zlyhá.");
+    }
+    return QString();
+}
+
 QString listLabel(NeededName::List list)
 {
     return list == NeededName::List::images ? QStringLiteral("v kolekcii obrázkov")
@@ -111,7 +127,7 @@ std::vector<ArenaProblem> checkArena(const QByteArray &environment)
                 ? QStringLiteral("Obrázok %1, ktorý hra berie z kolekcie prostredia, %2 chýba.")
                       .arg(quoted(n.name), listLabel(n.list))
                 : QStringLiteral("Pozadie: %1 chýba %2.").arg(nameLabel(n), listLabel(n.list));
-        problems.push_back({true, -1, text});
+        problems.push_back({true, -1, text + whenLabel(n.when), n.when});
     }
     for (size_t i = 0; i < objects.size(); ++i)
         for (const NeededName &n : objectNames(objects[i])) {
@@ -120,7 +136,9 @@ std::vector<ArenaProblem> checkArena(const QByteArray &environment)
             problems.push_back(
                 {true, int(i),
                  QStringLiteral("%1: %2 chýba %3.")
-                     .arg(objectLabel(int(i), objects[i]), nameLabel(n), listLabel(n.list))});
+                         .arg(objectLabel(int(i), objects[i]), nameLabel(n), listLabel(n.list)) +
+                     whenLabel(n.when),
+                 n.when});
         }
 
     // Warnings: nothing the game refuses, but likely not what was meant.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "environment/arenanames.h"
+
 #include <QByteArray>
 #include <QString>
 #include <vector>
@@ -7,15 +9,19 @@
 // One finding of the arena check.
 struct ArenaProblem
 {
-    bool fatal;   // the game's match setup would refuse the arena
+    bool fatal;   // the game would fail: its match setup, or a tick of the match
     int object;   // the object's place in the file's order (from 0), or -1 for the whole arena
     QString text; // what is wrong, in the editor's words
+    // For a fatal problem, when the game meets it: as it reads the arena, at a later step of
+    // the match setup (both refuse the start), or only while the match runs.
+    NeededName::When when = NeededName::When::arena;
 };
 
 // Checks an arena as the game will read it: the environment file's bytes are read back with the
 // game's own readers, the collections they name are loaded from the working folder as the game
-// loads them, and every name the match setup looks up is looked for, with bullet time and
-// finishers on (the most any match asks). Fatal problems come first, in file order; then the
+// loads them, and every name the game looks up is looked for, with bullet time, finishers and
+// the flight trail on (the most any match asks): those match setup needs, and those the match
+// meets only while it runs. Fatal problems come first, in file order; then the
 // warnings: objects wholly off a 1024 x 768 screen, active functions whose trigger box is
 // empty, falling objects with nothing below them, pictures the game shows only if present.
 std::vector<ArenaProblem> checkArena(const QByteArray &environment);

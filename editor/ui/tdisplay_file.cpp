@@ -48,7 +48,7 @@ bool TDisplay::writeChecked(const QString &path)
     if (hasFatal(found)) {
         problems->show();
         problems->raise();
-        const int answer = askQuestion(QStringLiteral("Hra toto prostredie neotvorí (zoznam "
+        const int answer = askQuestion(QStringLiteral("Hra s týmto prostredím zlyhá (zoznam "
                                                       "chýb je v okne Kontrola prostredia). "
                                                       "Uložiť ho aj tak?"),
                                        {QStringLiteral("Uložiť"), QStringLiteral("Neukladať")});

@@ -9,12 +9,15 @@
 
 namespace {
 
-// Every name an object's rules will look up later, checked now so that a broken arena fails
-// at setup and not in the middle of the match; the table is the one the editor checks with.
+// The names an object's rules will look up later, checked now so that a broken arena fails
+// as it is read and not in the middle of the match; the table is the one the editor checks
+// with. The water's hit sound is played only if present, and a launched finisher's trail is
+// looked up only as it flies.
 void checkNames(const GameState &game, const EnvObject &object)
 {
     for (const NeededName &n : objectNames(object))
-        lookUpArenaName(game, n);
+        if (n.when == NeededName::When::arena)
+            lookUpArenaName(game, n);
 }
 
 void applySprite(GameState &game, Tstaticsprite &o, const EnvSprite &s)

@@ -126,10 +126,6 @@ void buildEnvironment(GameState &gs, MatchHost &host, const QString &path)
     const IniFile &ini = *file;
     const EnvHeader header = readEnvHeader(ini, EnvHeader::gameDefaults());
     gs.sys.loadFromFile(header.source);
-    // What this match will take from the arena's collection, as the editor's check lists it.
-    const ArenaNeeds needs{gs.bul && !gs.desktopMode, gs.dor};
-    for (const NeededName &name : arenaNames(header, needs))
-        lookUpArenaName(gs, name);
     gs.backgroundImage = gs.sys.find(header.back);
     if (gs.desktopMode)
         gs.backgroundImage = desktopPicture(gs, host, gs.backgroundImage);

@@ -1,5 +1,6 @@
 #include "game/rules/players.h"
 
+#include "environment/arenanames.h"
 #include "game/rules/gamestate.h"
 #include "game/rules/playerassets.h"
 #include "game/rules/sprites/tdorazacka.h"
@@ -59,7 +60,7 @@ Tsipka *createCursor(GameState &game, Tplayer *player)
 
 void createFinisher(GameState &game, Tplayer *target)
 {
-    const ImagePtr picture = game.sys.find(QStringLiteral("doraz"));
+    const ImagePtr picture = game.sys.find(arenanames::finisher);
     Tdorazacka *finisher = game.engine.create<Tdorazacka>(game);
     finisher->image = picture;
     finisher->setWidth(picture->width());

@@ -47,13 +47,14 @@ int runScript(const Arguments &a, const std::vector<ScriptLine> &script)
         recorder.begin(gs, settings, a.seed);
     SimHost host(gs);
     if (!setupMatch(gs, settings, host)) {
-        std::fprintf(stderr, "%s\n%s\n", qPrintable(host.failure),
-                     qPrintable(host.failureDetails));
+        std::fprintf(stderr, "%s\n%s\n", qPrintable(host.failure), qPrintable(host.failureDetails));
         return simexit::setupFailed;
     }
     recorder.started(gs);
 
     bool over = false;
+    long long ticks = 0, failedTicks = 0;
+    QString firstFailure;
     std::optional<Replay> replay;
     std::vector<std::int8_t> wheel;
     for (const ScriptLine &line : script) {
@@ -67,22 +68,27 @@ int runScript(const Arguments &a, const std::vector<ScriptLine> &script)
             input.keys = {keyStates(line.keys1), keyStates(line.keys2)};
             input.wheel.swap(wheel);
             input.drawable = host.readyToDraw();
-            over = output
-                       .tick(host, input,
-                             [&](const StepResult &result) {
-                                 recorder.stepped(input, gs);
-                                 // The last hash is of the state the match ended in, before the
-                                 // end clears it.
-                                 if (result.outcome == StepResult::Outcome::ending &&
-                                     recorder.isRecording())
-                                     replay = recorder.finish(gs);
-                             })
-                       .outcome == StepResult::Outcome::ending;
+            const StepResult result = output.tick(host, input, [&](const StepResult &stepped) {
+                recorder.stepped(input, gs);
+                // The last hash is of the state the match ended in, before the end clears
+                // it.
+                if (stepped.outcome == StepResult::Outcome::ending && recorder.isRecording())
+                    replay = recorder.finish(gs);
+            });
+            ++ticks;
+            if (result.outcome == StepResult::Outcome::failed && failedTicks++ == 0)
+                firstFailure = QStringLiteral("tick %1: %2").arg(ticks).arg(result.error);
+            over = result.outcome == StepResult::Outcome::ending;
         }
         if (over)
             break;
     }
     output.finish();
+    // A failing tick ends only itself, as in the game, whose counter panel shows it; here it is
+    // told on standard error, while the exit stays that of a match that ran.
+    if (failedTicks > 0)
+        std::fprintf(stderr, "zk3-sim: %lld ticks failed, the first at %s\n", failedTicks,
+                     qPrintable(firstFailure));
     if (!a.record.isEmpty()) {
         QFile file(a.record);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||

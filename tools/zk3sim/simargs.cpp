@@ -14,7 +14,8 @@ const char *const usage =
     "Script lines: LAG KEYS1 KEYS2 [xN]  (keys from UDLR123, - for none; # comments)\n"
     "              wheel +1 | wheel -1 [xN]  (one wheel step up / down)\n"
     "Exit codes: 0 done, 1 setup failed or a file is missing, 2 bad arguments, script or\n"
-    "            replay, 3 the replay diverged, 4 a file differs from the recorded one\n";
+    "            replay, 3 the replay diverged, 4 a file differs from the recorded one\n"
+    "Ticks that fail go on as in the game; standard error tells how many and the first.\n";
 
 [[noreturn]] void usageError(const QString &what)
 {

@@ -1,5 +1,6 @@
 #include "game/rules/sprites/tdorazacka.h"
 
+#include "environment/arenanames.h"
 #include "game/rules/damage.h"
 #include "game/rules/gamestate.h"
 #include "game/rules/sprites/tbod.h"
@@ -60,7 +61,7 @@ void Tdorazacka::onMove(int moveCount)
     setX(x() + vx);
     setY(y() + vy);
     if (game.fly && moveCount > 10) {
-        Tbod *trail = makeMark(game, game.sys.find(QStringLiteral("drbod")), 250, 20);
+        Tbod *trail = makeMark(game, game.sys.find(arenanames::finisherTrail), 250, 20);
         trail->setX(x() + game.Random(width()));
         trail->setY(y() + game.Random(height()));
     }

@@ -1,5 +1,7 @@
-// The arena check: on a table of broken arenas it finds a fatal problem exactly when the game's
-// own match setup (through zk3-sim, with bullet time and finishers on) refuses the arena.
+// The arena check against the game itself, run by zk3-sim with bullet time, finishers and the
+// flight trail on through a short match: on a table of broken arenas the check reports a setup
+// problem exactly when zk3-sim refuses to start the match, and a problem of the running match
+// exactly when zk3-sim meets failing ticks.
 #include "editor/model/arenacheck.h"
 #include "environment/envfile.h"
 #include "platform/core/collection.h"
@@ -57,16 +59,17 @@ EnvObject turret(const QString &img, const QString &snd, int atack = 1)
 
 } // namespace
 
-TEST(ArenaCheck, AgreesWithTheGamesSetupOnBrokenArenas)
+TEST(ArenaCheck, AgreesWithTheGameOnBrokenArenas)
 {
     WorkingFolder dir;
     for (const char *name : {"blue.zki", "green.zki", "sound.zks"})
         ASSERT_TRUE(QFile::copy(QStringLiteral(ZK3_PROGRAM_DIR "/") + name, dir.filePath(name)));
     writeBytes(dir.filePath("zarkul.ini"), "[Hrac1]\nimage=blue.zki\nsound=sound.zks\n"
                                            "[Hrac2]\nimage=green.zki\nsound=sound.zks\n"
-                                           "[Settings]\nBullet=1\nkillers=1\nsound=1\n"
-                                           "env=arena.env\n");
-    writeBytes(dir.filePath("script.txt"), "3200 - -\n16 - - x3\n");
+                                           "[Settings]\nBullet=1\nkillers=1\nflyeffect=1\n"
+                                           "sound=1\nenv=arena.env\n");
+    // Long enough for the finishers to fly and leave their trail.
+    writeBytes(dir.filePath("script.txt"), "3200 - -\n40 - - x50\n");
 
     using Change = std::function<void(Arena &)>;
     const auto without = [](const QString &name) {
@@ -94,47 +97,49 @@ TEST(ArenaCheck, AgreesWithTheGamesSetupOnBrokenArenas)
     oddNoSound.sprite.material = 7; // unknown: solid
     EnvObject falling = object("box", 1, 2000, 2000);
     falling.sprite.push = true;
+    // What the game meets: nothing, a refused start, or failing ticks once the match runs.
+    enum Fails { none, setup, match };
     const struct
     {
         const char *what;
         Change change;
-        bool fatal;
+        Fails fails;
     } cases[] = {
-        {"whole", [](Arena &) {}, false},
-        {"picture missing", with(object("nic", 0)), true},
-        {"solid object's hit sound missing", with(solidNoSound), true},
-        {"decoration's hit sound missing", with(ghostNoSound), false},
-        {"pool's hit sound missing", with(poolNoSound), false},
-        {"unknown material's hit sound missing", with(oddNoSound), true},
+        {"whole", [](Arena &) {}, none},
+        {"picture missing", with(object("nic", 0)), setup},
+        {"solid object's hit sound missing", with(solidNoSound), setup},
+        {"decoration's hit sound missing", with(ghostNoSound), none},
+        {"pool's hit sound missing", with(poolNoSound), none},
+        {"unknown material's hit sound missing", with(oddNoSound), setup},
         {"pool without splash",
          [&](Arena &a) {
              without("splash")(a);
              a.objects.push_back(object("box", 3));
          },
-         true},
-        {"no pool, no splash", without("splash"), false},
-        {"breakable whole", with(breakable), false},
-        {"breakable without debris", with(noDebris), true},
-        {"breakable's break sound missing", with(silentBreak), true},
-        {"turret's picture missing", with(turret("nic", "kusa")), true},
-        {"turret's sound missing", with(turret("sip", "nic")), true},
-        {"turret whole", with(turret("sip", "kusa")), false},
-        {"finisher turret", with(turret("box", "kusa", 4)), false},
-        {"background missing", [](Arena &a) { a.header.back = "nic"; }, true},
-        {"no background named", [](Arena &a) { a.header.back.clear(); }, true},
-        {"bullet-time label missing", without("Blabel"), true},
-        {"finisher picture missing", without("doraz"), true},
-        {"finisher trail missing", without("drbod"), true},
-        {"death sign missing", without("dead"), false},
-        {"image collection missing", [](Arena &a) { a.header.source = "nic.zki"; }, true},
-        {"sound collection missing", [](Arena &a) { a.header.sound = "nic.zks"; }, true},
+         setup},
+        {"no pool, no splash", without("splash"), none},
+        {"breakable whole", with(breakable), none},
+        {"breakable without debris", with(noDebris), setup},
+        {"breakable's break sound missing", with(silentBreak), setup},
+        {"turret's picture missing", with(turret("nic", "kusa")), setup},
+        {"turret's sound missing", with(turret("sip", "nic")), setup},
+        {"turret whole", with(turret("sip", "kusa")), none},
+        {"finisher turret", with(turret("box", "kusa", 4)), none},
+        {"background missing", [](Arena &a) { a.header.back = "nic"; }, setup},
+        {"no background named", [](Arena &a) { a.header.back.clear(); }, setup},
+        {"bullet-time label missing", without("Blabel"), setup},
+        {"finisher picture missing", without("doraz"), setup},
+        {"finisher trail missing", without("drbod"), match},
+        {"death sign missing", without("dead"), none},
+        {"image collection missing", [](Arena &a) { a.header.source = "nic.zki"; }, setup},
+        {"sound collection missing", [](Arena &a) { a.header.sound = "nic.zks"; }, setup},
         {"no collections named",
          [](Arena &a) {
              a.header.source.clear();
              a.header.sound.clear();
          },
-         true},
-        {"falling far away", with(falling), false},
+         setup},
+        {"falling far away", with(falling), none},
     };
     for (const auto &c : cases) {
         Arena a;
@@ -157,17 +162,28 @@ TEST(ArenaCheck, AgreesWithTheGamesSetupOnBrokenArenas)
         writeBytes(dir.filePath("arena.env"), bytes);
 
         const std::vector<ArenaProblem> problems = checkArena(bytes);
-        const bool fatal = std::any_of(problems.begin(), problems.end(),
-                                       [](const ArenaProblem &p) { return p.fatal; });
+        const auto reports = [&](bool inMatch) {
+            return std::any_of(problems.begin(), problems.end(), [&](const ArenaProblem &p) {
+                return p.fatal && (p.when == NeededName::When::match) == inMatch;
+            });
+        };
+        const bool setupProblem = reports(false), matchProblem = reports(true);
         QProcess sim;
         sim.setWorkingDirectory(dir.path());
         sim.start(ZK3_SIM, {"--settings", "zarkul.ini", "--script", "script.txt"});
         ASSERT_TRUE(sim.waitForFinished(60000)) << c.what;
         ASSERT_EQ(sim.exitStatus(), QProcess::NormalExit) << c.what;
         const int code = sim.exitCode();
-        ASSERT_TRUE(code == 0 || code == 1) << c.what << ": " << sim.readAllStandardError().data();
-        EXPECT_EQ(fatal, c.fatal) << c.what;
-        EXPECT_EQ(fatal, code == 1) << c.what << ": the check and the game disagree";
+        const QByteArray said = sim.readAllStandardError();
+        ASSERT_TRUE(code == 0 || code == 1) << c.what << ": " << said.data();
+        const bool refused = code == 1, ticksFailed = said.contains("ticks failed");
+        EXPECT_EQ(setupProblem, c.fails == setup) << c.what;
+        EXPECT_EQ(matchProblem, c.fails == match) << c.what;
+        EXPECT_EQ(setupProblem, refused) << c.what << ": the check and the game's setup disagree";
+        if (!refused) {
+            EXPECT_EQ(matchProblem, ticksFailed)
+                << c.what << ": the check and the running match disagree: " << said.data();
+        }
         // A fatal problem names what is missing.
         for (const ArenaProblem &p : problems)
             EXPECT_FALSE(p.text.isEmpty()) << c.what;

@@ -2,6 +2,7 @@
 // background and bullet-time pictures, desktop mode, and what a failure leaves behind.
 #include "tests/game/rules/test_match_fixture.h"
 
+#include "game/rules/gameloop.h"
 #include "game/rules/sprites/tplayer.h"
 #include "game/rules/sprites/tsipka.h"
 #include "platform/core/error.h"
@@ -140,25 +141,6 @@ TEST_F(MatchSetupTest, CollectionTestAndEnvironmentFailures)
         {"no Blabel without bullet time",
          [](MatchFolder &f, Settings &) { f.writeEnvironmentCollections({"Blabel"}); },
          {}},
-        // The finishers' picture and their trail are looked up before the match, with the
-        // environment's other names.
-        {"finishers without doraz",
-         [](MatchFolder &f, Settings &s) {
-             f.writeEnvironmentCollections({"doraz"});
-             s.options.dor = true;
-         },
-         environment},
-        {"finishers without drbod",
-         [](MatchFolder &f, Settings &s) {
-             f.writeEnvironmentCollections({"drbod"});
-             s.options.dor = true;
-         },
-         environment},
-        {"no finishers, no doraz or drbod",
-         [](MatchFolder &f, Settings &) {
-             f.writeEnvironmentCollections({"doraz", "drbod"});
-         },
-         {}},
         {"source not a collection",
          [](MatchFolder &f, Settings &) { writeBytes(f.path("arena.zki"), "not a zip"); },
          environment},
@@ -244,27 +226,67 @@ TEST_F(MatchSetupTest, BulletTimeDoesNotCarryOverButTheWheelDoes)
 
 TEST_F(MatchSetupTest, LaterFailureEmptiesTheWorldAndRethrows)
 {
-    // A failure once the players exist: the drawing cannot start.
-    struct FailingHost : RecordingHost
-    {
-        void startDrawing() override
-        {
-            RecordingHost::startDrawing();
-            throw Error(QStringLiteral("no drawing"));
-        }
-    } failing;
+    settings.options.dor = true;
+    files.writeEnvironmentCollections({"doraz"});
     MatchFolder::loadPlayers(gs, settings);
-    EXPECT_THROW(setupMatch(gs, settings, failing), Error);
+    EXPECT_THROW(setupMatch(gs, settings, host), Error);
     EXPECT_EQ(gs.engine.spriteCount(), 0);
     EXPECT_EQ(gs.player1, nullptr);
-    EXPECT_TRUE(failing.calls.contains("hideProgress"));
-    EXPECT_TRUE(failing.calls.contains("leaveMatchMode"));
+    EXPECT_TRUE(host.calls.contains("hideProgress"));
 
     // A second start with a usable environment works.
     files.writeEnvironmentCollections();
     RecordingHost again;
     EXPECT_TRUE(setupMatch(gs, settings, again));
     EXPECT_NE(gs.player1, nullptr);
+}
+
+// The finishers' picture is looked up when the finishers are made, after the arena and the
+// players: its absence is the general error, not the environment's message. Their trail is
+// looked up only as a finisher flies with the flight trail on, and fails that tick alone.
+TEST_F(MatchSetupTest, FinishersTakeTheirPictureAtTheirStepAndTheirTrailInFlight)
+{
+    settings.options.dor = true;
+    files.writeEnvironmentCollections({"doraz"});
+    MatchFolder::loadPlayers(gs, settings);
+    try {
+        setupMatch(gs, settings, host);
+        ADD_FAILURE() << "a match without the finishers' picture started";
+    } catch (const Error &e) {
+        EXPECT_TRUE(e.text().contains("doraz")) << e.text().toStdString();
+    }
+    EXPECT_TRUE(host.messages.isEmpty());
+    EXPECT_TRUE(host.progress.contains("Vytváram prostredie..."));
+    EXPECT_EQ(gs.engine.spriteCount(), 0);
+
+    const struct
+    {
+        bool fly;
+        bool fails;
+    } cases[] = {{true, true}, {false, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.fly ? "flight trail on" : "flight trail off");
+        files.writeEnvironmentCollections({"drbod"});
+        settings.options.fly = c.fly;
+        GameState state;
+        RecordingHost h;
+        MatchFolder::loadPlayers(state, settings);
+        ASSERT_TRUE(setupMatch(state, settings, h));
+        EXPECT_TRUE(h.messages.isEmpty());
+        QString error;
+        for (int t = 0; t < 50 && error.isEmpty(); ++t) {
+            TickInput input;
+            input.lagCount = 40; // the finishers leave marks only on long moves
+            const StepResult result = step(state, input);
+            if (result.outcome == StepResult::Outcome::failed)
+                error = result.error;
+        }
+        EXPECT_EQ(!error.isEmpty(), c.fails) << error.toStdString();
+        if (c.fails) {
+            EXPECT_TRUE(error.contains("drbod")) << error.toStdString();
+            EXPECT_TRUE(state.tickFailed);
+        }
+    }
 }
 
 TEST_F(MatchSetupTest, StatsFromSkillsOnlyWithExtendedSkills)
