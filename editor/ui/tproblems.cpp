@@ -1,8 +1,10 @@
 #include "editor/ui/tproblems.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 TProblems::TProblems(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
@@ -17,6 +19,12 @@ TProblems::TProblems(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::WindowSta
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(summary);
     layout->addWidget(list);
+    // Like the panel, the list floats over the display, but not over other programs (the game
+    // started with F5) while they have the keyboard.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
+        if (QWindow *w = windowHandle())
+            w->setFlag(Qt::WindowStaysOnTopHint, s == Qt::ApplicationActive);
+    });
     connect(list, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
         const int index = item->data(Qt::UserRole).toInt();
         if (index >= 0)

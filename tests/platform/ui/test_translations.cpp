@@ -9,4 +9,6 @@ TEST(SlovakQtTexts, StandardButtonsAndDialogsSpeakSlovak)
     EXPECT_EQ(QCoreApplication::translate("QMessageBox", "Show Details...").toStdString(),
               "Zobraziť detaily…");
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "&Open").toStdString(), "&Otvoriť");
+    // The standard buttons of Qt 6, which the file dialogs show beside their own.
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString(), "Zrušiť");
 }
