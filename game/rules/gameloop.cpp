@@ -172,6 +172,8 @@ void clearMatch(GameState &gs)
     gs.keyTable.releaseAll();
     gs.input.clear();
     gs.input1.clear();
+    for (auto &computer : gs.computers)
+        computer.reset();
 }
 
 void endMatch(GameState &gs, MatchHost &host)

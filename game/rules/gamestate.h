@@ -1,11 +1,14 @@
 #pragma once
 
+#include "game/rules/ai/computer.h"
 #include "game/rules/options.h"
 #include "platform/core/images.h"
 #include "platform/core/keyboard.h"
 #include "platform/core/sound.h"
 #include "platform/core/spriteengine.h"
 
+#include <array>
+#include <optional>
 #include <random>
 
 #include <QString>
@@ -77,6 +80,10 @@ struct GameState : Options
 
     // Size of the primary screen in pixels: the size of the arena.
     int screenWidth = 1024, screenHeight = 768;
+
+    // The computer players of this match, by player (none where a person plays). They only
+    // ever decide keys; see autopilot.h.
+    std::array<std::optional<ComputerPlayer>, 2> computers;
 
     // Every Random(n) of the game draws from this one generator (seeded by the runner).
     std::mt19937 rng{1};

@@ -2,6 +2,7 @@
 
 #include "environment/arenanames.h"
 #include "environment/envfile.h"
+#include "game/rules/ai/autopilot.h"
 #include "game/rules/blend.h"
 #include "game/rules/envinstance.h"
 #include "game/rules/gameloop.h"
@@ -156,7 +157,7 @@ void buildPlayers(GameState &gs, const Settings &settings, MatchHost &host)
         gs.stats2 = gs.defaultStats;
     }
     const SetupProgress progress = [&host](const QString &text) { host.showProgress(text); };
-    createPlayers(gs, settings.players[0].name, settings.players[1].name, progress);
+    createPlayers(gs, matchName(settings.players[0]), matchName(settings.players[1]), progress);
     if (gs.cur)
         createCursors(gs, progress);
     if (gs.dor)
@@ -165,6 +166,8 @@ void buildPlayers(GameState &gs, const Settings &settings, MatchHost &host)
     host.showProgress(QStringLiteral("Inicializujem zbrane..."));
     const auto &w1 = settings.players[0].weapons, &w2 = settings.players[1].weapons;
     initWeapons(gs, {w1[0], w1[1], w1[2], w2[0], w2[1], w2[2]});
+    startComputers(gs, {strength::fromNumber(settings.players[0].computer),
+                        strength::fromNumber(settings.players[1].computer)});
 }
 
 void startSound(GameState &gs)

@@ -1,5 +1,6 @@
 #include "game/rules/settingsfile.h"
 
+#include "game/rules/ai/strength.h"
 #include "platform/core/ini.h"
 
 namespace {
@@ -31,6 +32,12 @@ void saveSettings(const QString &path, const Settings &settings)
 QString settingsPath(const QString &programDir)
 {
     return programDir + QStringLiteral("zarkul.ini");
+}
+
+QString matchName(const PlayerSettings &player)
+{
+    const Strength s = strength::fromNumber(player.computer);
+    return s == Strength::person ? player.name : strength::playerName(s);
 }
 
 Settings firstRunSettings(const QString &programDir)
@@ -70,6 +77,7 @@ Settings readSettings(const IniFile &ini)
         p.skills = withinFrameLimits(p.skills);
         p.sound = ini.readString(sec, QStringLiteral("sound"), QStringLiteral("sound.zks"));
         p.image = ini.readString(sec, QStringLiteral("image"), images[i]);
+        p.computer = int(strength::fromNumber(ini.readInteger(sec, QStringLiteral("pocitac"), 0)));
     }
     for (const OptionInfo *o : optionKeys)
         s.options.*o->field =
@@ -98,5 +106,6 @@ void writeSettings(IniFile &ini, const Settings &s)
         ini.writeInteger(playerSection[i], QStringLiteral("sspeed"), k.spd);
         ini.writeInteger(playerSection[i], QStringLiteral("sspell"), k.spel);
         ini.writeInteger(playerSection[i], QStringLiteral("sres"), k.odl);
+        ini.writeInteger(playerSection[i], QStringLiteral("pocitac"), s.players[i].computer);
     }
 }

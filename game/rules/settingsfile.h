@@ -15,6 +15,7 @@ struct PlayerSettings
     QString image;                  // path of the image collection
     QString sound;                  // path of the sound collection
     Skills skills;
+    int computer = 0; // 0 a person plays, 1..3 the computer's strength (see Strength)
 };
 
 // Everything zarkul.ini keeps: what the settings window shows between runs.
@@ -41,6 +42,10 @@ void writeSettings(IniFile &ini, const Settings &settings);
 // interrupted save leaves the old settings or the new ones, never a mix. Keys the program does
 // not know, comments and the layout stay. Throws Error when the file cannot be written.
 void saveSettings(const QString &path, const Settings &settings);
+
+// The name a player has in a match: its own, or while the computer steers it the strength's
+// ("Počítač (Ťažký)").
+QString matchName(const PlayerSettings &player);
 
 // The path of the settings file in the program folder.
 QString settingsPath(const QString &programDir);

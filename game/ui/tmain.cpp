@@ -317,6 +317,17 @@ void Tmain::buildMenus()
     Editovaaktulnu1 = action(Menu2, "Editovaaktulnu1");
     Obnovi2 = action(Menu2, "Obnovi2");
 
+    const char *computer1[4] = {"pocitac1", "lahky1", "stredny1", "tazky1"};
+    const char *computer2[4] = {"pocitac2", "lahky2", "stredny2", "tazky2"};
+    pocitac1 = computerMenu(Menu1, 0, computer1);
+    pocitac2 = computerMenu(Menu2, 1, computer2);
+    lahky1 = action(pocitac1, "lahky1");
+    stredny1 = action(pocitac1, "stredny1");
+    tazky1 = action(pocitac1, "tazky1");
+    lahky2 = action(pocitac2, "lahky2");
+    stredny2 = action(pocitac2, "stredny2");
+    tazky2 = action(pocitac2, "tazky2");
+
     connect(Menu1, &QMenu::aboutToShow, this, [this] { Menu1Popup(); });
     connect(Menu2, &QMenu::aboutToShow, this, [this] { Menu2Popup(); });
     connect(Editovaaktulnu2, &QAction::triggered, this, [this] { Editovaaktulnu2Click(); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/rules/ai/strength.h"
 #include "game/rules/settingsfile.h"
 #include "platform/ui/dialogs.h"
 
@@ -76,6 +77,12 @@ public:
     void Obnovi1Click();
     void Obnovi2Click();
     void endMatch();
+    // Choosing a strength under "Ovláda počítač" (tmain_computer.cpp): the computer steers the
+    // player at that strength, or stops steering it when it was the strength chosen already.
+    void pocitacClick(int player, Strength strength);
+    // Who steers a player: its menu items and its name field follow.
+    void setComputer(int player, Strength strength);
+    Strength computer(int player) const { return computer_[player == 0 ? 0 : 1]; }
     // The match timer's tick (tmain_match.cpp).
     void timerTimer(int lagCount);
 
@@ -100,6 +107,9 @@ public:
     QMenu *Menu1, *Menu2;
     QAction *tit2, *Vybrakolekciu2, *Editovaaktulnu2, *Obnovi1;
     QAction *tit1, *Vybrakolekciu1, *Editovaaktulnu1, *Obnovi2;
+    // "Ovláda počítač" of each menu (its checkable item is menuAction()) and its strengths.
+    QMenu *pocitac1, *pocitac2;
+    QAction *lahky1, *stredny1, *tazky1, *lahky2, *stredny2, *tazky2;
     FileDialog open, Open1, Openwav;
     Tloadform *loadform = nullptr;
     // The drawing surface of a match and its timer, made at the first "Štart".
@@ -116,6 +126,7 @@ private:
     void buildOptions();
     void buildSkills();
     void buildMenus();
+    QMenu *computerMenu(QMenu *menu, int player, const char *names[4]);
     QComboBox *weaponList(const char *objectName, int left, int top);
     QMenu *previewMenu(const char *menuName, const char *titleName, const char *chooseName,
                        const char *editName, const char *reloadName, QLabel *preview);
@@ -154,4 +165,8 @@ private:
 
     GameState &state_;
     QString programDir_;
+    // Who steers each player, and the person's name the name field shows again when the
+    // computer stops steering.
+    Strength computer_[2] = {Strength::person, Strength::person};
+    QString personName_[2];
 };

@@ -1,4 +1,5 @@
 // Match start and end of the main window: the window's side of match setup and the game loop.
+#include "game/rules/ai/autopilot.h"
 #include "game/rules/gameloop.h"
 #include "game/rules/gamestate.h"
 #include "game/rules/matchsetup.h"
@@ -230,6 +231,8 @@ void Tmain::timerTimer(int lagCount)
     input.keys = {state_.input.read(state_.keyTable), state_.input1.read(state_.keyTable)};
     input.wheel.swap(pendingWheel_);
     input.drawable = matchHost_->readyToDraw();
+    // A player the computer steers gets its keys here: the step and the replay see only keys.
+    computerKeys(state_, input);
     const StepResult result = step(state_, input);
     // The replay keeps the input the step took, and the state before the end clears it.
     recorder_->stepped(input, state_);

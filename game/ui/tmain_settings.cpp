@@ -60,6 +60,8 @@ void Tmain::loadSettingsFile()
         sndClick();
         skiledit1->setSkills(s.players[0].skills);
         skiledit2->setSkills(s.players[1].skills);
+        setComputer(0, Strength::person);
+        setComputer(1, Strength::person);
         return;
     }
 
@@ -81,12 +83,15 @@ void Tmain::loadSettingsFile()
 
 void Tmain::applyPlayerControls(int player, const PlayerSettings &p)
 {
+    // The person's name first: the computer's strength, if any, shows over it.
+    setComputer(player, Strength::person);
     (player == 0 ? meno1 : meno2)->setText(p.name);
     QComboBox *lists[3] = {player == 0 ? zbran11 : zbran21, player == 0 ? zbran12 : zbran22,
                            player == 0 ? zbran13 : zbran23};
     for (int w = 0; w < 3; ++w)
         selectWeapon(lists[w], p.weapons[w]);
     (player == 0 ? skiledit1 : skiledit2)->setSkills(p.skills);
+    setComputer(player, strength::fromNumber(p.computer));
 }
 
 void Tmain::applyOptions(const Options &o)
@@ -109,7 +114,8 @@ Settings Tmain::currentSettings() const
     const Tskiledit *frames[2] = {skiledit1, skiledit2};
     for (int i = 0; i < 2; ++i) {
         PlayerSettings &p = s.players[i];
-        p.name = names[i]->text();
+        p.name = computer_[i] == Strength::person ? names[i]->text() : personName_[i];
+        p.computer = int(computer_[i]);
         for (int w = 0; w < 3; ++w)
             p.weapons[w] = lists[i][w]->currentText();
         p.image = preview(i)->toolTip();

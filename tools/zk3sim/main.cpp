@@ -1,6 +1,7 @@
 // zk3-sim: runs a match with no window, with the game's own setup, loop and sprites, from a
 // script of ticks or from a recorded replay, and writes what happened as a CSV trace, pictures
-// or a video.
+// or a video; or plays seeded tournaments of computer players.
+#include "game/rules/ai/autopilot.h"
 #include "game/rules/gamestate.h"
 #include "game/rules/matchsetup.h"
 #include "game/rules/replay/recorder.h"
@@ -12,6 +13,7 @@
 #include "tools/zk3sim/simhost.h"
 #include "tools/zk3sim/simrun.h"
 #include "tools/zk3sim/simscript.h"
+#include "tools/zk3sim/tournament.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -20,16 +22,51 @@
 
 namespace {
 
-int runScript(const Arguments &a, const std::vector<ScriptLine> &script)
+// The settings of a run: as the game at its first start, without a settings file the default
+// files beside it (or, with no --settings at all, beside the program) are used, with the
+// first-run weapons, skills and options.
+Settings loadSettings(const Arguments &a)
 {
-    // As the game at its first start: without a settings file the default files beside it
-    // are used, with the first-run weapons, skills and options.
-    const QFileInfo settingsFile(a.settings);
-    Settings settings = settingsFile.exists()
-                            ? readSettings(IniFile(a.settings))
-                            : firstRunSettings(settingsFile.absolutePath() + QLatin1Char('/'));
+    Settings settings;
+    if (a.settings.isEmpty()) {
+        settings = firstRunSettings(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+    } else {
+        const QFileInfo settingsFile(a.settings);
+        settings = settingsFile.exists()
+                       ? readSettings(IniFile(a.settings))
+                       : firstRunSettings(settingsFile.absolutePath() + QLatin1Char('/'));
+    }
     if (!a.env.isEmpty())
         settings.env = a.env;
+    return settings;
+}
+
+int runTournament(const Arguments &a)
+{
+    TournamentOptions o;
+    o.a = a.contenders[0];
+    o.b = a.contenders[1];
+    o.matches = a.tournament;
+    o.seed = a.seed;
+    o.limitMs = a.limitSeconds * 1000;
+    o.lag = a.lag;
+    o.randomWeapons = a.randomWeapons;
+    o.each = a.each;
+    o.width = a.width;
+    o.height = a.height;
+    const Settings settings = loadSettings(a);
+    QTextStream out(stdout);
+    const TournamentResult r = playTournament(settings, o, out);
+    printTournament(out, QFileInfo(settings.env).fileName(), o, r);
+    return simexit::ok;
+}
+
+int runScript(const Arguments &a, const std::vector<ScriptLine> &script)
+{
+    Settings settings = loadSettings(a);
+    for (int p = 0; p < 2; ++p)
+        if (a.computer[std::size_t(p)] != 0)
+            settings.players[std::size_t(p)].computer = a.computer[std::size_t(p)];
 
     GameState gs;
     gs.screenWidth = a.width;
@@ -68,6 +105,8 @@ int runScript(const Arguments &a, const std::vector<ScriptLine> &script)
             input.keys = {keyStates(line.keys1), keyStates(line.keys2)};
             input.wheel.swap(wheel);
             input.drawable = host.readyToDraw();
+            // A computer player's keys replace the script's; the recorder keeps them.
+            computerKeys(gs, input);
             const StepResult result = output.tick(host, input, [&](const StepResult &stepped) {
                 recorder.stepped(input, gs);
                 // The last hash is of the state the match ended in, before the end clears
@@ -117,6 +156,8 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     const Arguments arguments = parseArguments(QCoreApplication::arguments());
     try {
+        if (arguments.tournament > 0)
+            return runTournament(arguments);
         if (!arguments.replay.isEmpty())
             return runReplay(arguments);
         std::vector<ScriptLine> script;

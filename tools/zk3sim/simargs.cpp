@@ -7,12 +7,24 @@ namespace {
 
 const char *const usage =
     "usage: zk3-sim --settings FILE [--env FILE] [--screen WxH] [--seed N] --script FILE\n"
-    "               [--record FILE.zkr] [OUTPUTS]\n"
+    "               [--record FILE.zkr] [--ai1 LEVEL] [--ai2 LEVEL] [OUTPUTS]\n"
     "       zk3-sim --replay FILE.zkr [--files DIR] [--force] [OUTPUTS]\n"
     "               [--video OUT.mp4|OUT.webm [--screen WxH] [--fps N]]\n"
+    "       zk3-sim --tournament N [--ai1 WHO] [--ai2 WHO] [--settings FILE] [--env FILE]\n"
+    "               [--seed N] [--limit SECONDS] [--lag MS] [--weapons random|settings] [--each]\n"
+    "       zk3-sim --help\n"
     "OUTPUTS: [--trace FILE] [--frame FILE.png] [--frames DIR --every N]\n"
     "Script lines: LAG KEYS1 KEYS2 [xN]  (keys from UDLR123, - for none; # comments)\n"
     "              wheel +1 | wheel -1 [xN]  (one wheel step up / down)\n"
+    "--ai1, --ai2 LEVEL: hráča 1 / 2 ovláda počítač namiesto kláves zo skriptu (skript dáva\n"
+    "              naďalej lag): 1 Ľahký, 2 Stredný, 3 Ťažký\n"
+    "--tournament N: N zápasov so semienkami seed, seed+1, ...; strany sa striedajú; vypíše\n"
+    "              výhry, remízy (nikto nezomrel do limitu, predvolene 120 s) a priemernú dĺžku.\n"
+    "              WHO: 1, 2, 3 (sila počítača), idle (nestláča nič), baseline (otáča sa k\n"
+    "              súperovi a drží tlačidlo 1); predvolene --ai1 3 --ai2 idle. Bez --settings\n"
+    "              sa berú súbory vedľa programu ako pri prvom spustení; --weapons random\n"
+    "              (predvolené) dá každej strane tri rôzne z desiatich ponúkaných zbraní;\n"
+    "              --each vypíše riadok o každom zápase.\n"
     "Exit codes: 0 done, 1 setup failed or a file is missing, 2 bad arguments, script or\n"
     "            replay, 3 the replay diverged, 4 a file differs from the recorded one\n"
     "Ticks that fail go on as in the game; standard error tells how many and the first.\n";
@@ -28,10 +40,15 @@ const char *const usage =
 Arguments parseArguments(const QStringList &args)
 {
     Arguments a;
+    bool aiGiven[2] = {false, false};
     for (int i = 1; i < args.size(); ++i) {
         const QString &option = args[i];
         if (option == QLatin1String("--force")) {
             a.force = true;
+            continue;
+        }
+        if (option == QLatin1String("--each")) {
+            a.each = true;
             continue;
         }
         if (option == QLatin1String("--help") || option == QLatin1String("-h")) {
@@ -66,7 +83,23 @@ Arguments parseArguments(const QStringList &args)
             a.output.every = value.toInt(&ok);
         else if (option == QLatin1String("--seed"))
             a.seed = value.toUInt(&ok);
-        else if (option == QLatin1String("--fps")) {
+        else if (option == QLatin1String("--ai1") || option == QLatin1String("--ai2")) {
+            const int p = option.endsWith(QLatin1Char('1')) ? 0 : 1;
+            ok = parseContender(value, a.contenders[std::size_t(p)]);
+            aiGiven[p] = true;
+        } else if (option == QLatin1String("--tournament")) {
+            a.tournament = value.toInt(&ok);
+            ok = ok && a.tournament >= 1 && a.tournament <= 1000000;
+        } else if (option == QLatin1String("--limit")) {
+            a.limitSeconds = value.toInt(&ok);
+            ok = ok && a.limitSeconds >= 1 && a.limitSeconds <= 24 * 3600;
+        } else if (option == QLatin1String("--lag")) {
+            a.lag = value.toInt(&ok);
+            ok = ok && a.lag >= 1 && a.lag <= 1000;
+        } else if (option == QLatin1String("--weapons")) {
+            ok = value == QLatin1String("random") || value == QLatin1String("settings");
+            a.randomWeapons = value == QLatin1String("random");
+        } else if (option == QLatin1String("--fps")) {
             a.fps = value.toInt(&ok);
             ok = ok && a.fps >= 1 && a.fps <= 240;
         } else if (option == QLatin1String("--screen")) {
@@ -83,7 +116,24 @@ Arguments parseArguments(const QStringList &args)
         if (!ok)
             usageError(QStringLiteral("bad value '%1' for %2").arg(value, option));
     }
+    if (a.tournament > 0) {
+        if (!a.replay.isEmpty() || !a.script.isEmpty() || !a.record.isEmpty() || !a.video.isEmpty())
+            usageError(QStringLiteral("--tournament plays its own matches: no --replay, --script, "
+                                      "--record or --video"));
+        return a;
+    }
+    // A scripted run: only the strengths steer a player; nobody else replaces the script.
+    for (int p = 0; p < 2; ++p) {
+        if (!aiGiven[p])
+            continue;
+        const Contender c = a.contenders[std::size_t(p)];
+        if (c == Contender::idle || c == Contender::baseline)
+            usageError(QStringLiteral("--ai%1 takes 1, 2 or 3 without --tournament").arg(p + 1));
+        a.computer[std::size_t(p)] = c == Contender::easy ? 1 : c == Contender::medium ? 2 : 3;
+    }
     if (!a.replay.isEmpty()) {
+        if (aiGiven[0] || aiGiven[1])
+            usageError(QStringLiteral("--replay plays the recorded keys: no --ai1 or --ai2"));
         if (!a.settings.isEmpty() || !a.script.isEmpty() || !a.env.isEmpty() || !a.record.isEmpty())
             usageError(QStringLiteral("--replay takes its settings, arena and ticks from the "
                                       "replay: no --settings, --script, --env or --record"));

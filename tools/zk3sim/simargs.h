@@ -1,11 +1,14 @@
 #pragma once
 
 #include "tools/zk3sim/simrun.h"
+#include "tools/zk3sim/tournament.h"
 
 #include <QString>
 #include <QStringList>
+#include <array>
 
-// The runner's command line: a script (`--script`) or a replay (`--replay`), and the outputs.
+// The runner's command line: a script (`--script`), a replay (`--replay`) or a tournament
+// (`--tournament`), and the outputs.
 struct Arguments
 {
     QString settings, env, script, record;
@@ -16,6 +19,14 @@ struct Arguments
     bool screenGiven = false;
     unsigned seed = 1;
     int fps = 60;
+    std::array<int, 2> computer{}; // --ai1, --ai2 of a script: the strengths; 0 the script's keys
+    // Tournament mode.
+    int tournament = 0;
+    std::array<Contender, 2> contenders{Contender::hard, Contender::idle};
+    int limitSeconds = 120;
+    int lag = 16;
+    bool randomWeapons = true;
+    bool each = false; // a line per match
 };
 
 // Parses the arguments (the first is the program); a bad one prints the usage and exits 2.

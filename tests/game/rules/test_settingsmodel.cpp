@@ -95,8 +95,9 @@ TEST_F(SettingsFileTest, FreshFileGetsAllKeysInOrder)
 
     const IniFile back(path());
     EXPECT_EQ(back.sections(), (QStringList{"Hrac1", "Hrac2", "Settings"}));
+    // The computer's key comes after every key the game wrote before it had one.
     const QStringList player{"meno",  "zbran1", "zbran2", "zbran3", "image",
-                             "sound", "slive",  "sspeed", "sspell", "sres"};
+                             "sound", "slive",  "sspeed", "sspell", "sres", "pocitac"};
     EXPECT_EQ(back.keys("Hrac1"), player);
     EXPECT_EQ(back.keys("Hrac2"), player);
     EXPECT_EQ(

@@ -30,6 +30,7 @@ slive=75
 sspeed=25
 sspell=100
 sres=50
+pocitac=0
 [Hrac2]
 meno=Hráč 2
 zbran1=Pulz
@@ -41,6 +42,7 @@ slive=75
 sspeed=25
 sspell=100
 sres=50
+pocitac=0
 [Settings]
 killers=0
 name=0

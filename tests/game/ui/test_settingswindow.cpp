@@ -82,7 +82,7 @@ TEST_F(SettingsWindowTest, ControlsOfTheWindow)
     EXPECT_FALSE(w.zbran22->isEditable());
 
     const QList<QAction *> menu = w.Menu1->actions();
-    ASSERT_EQ(menu.size(), 5);
+    ASSERT_EQ(menu.size(), 7);
     EXPECT_FALSE(menu[0]->isEnabled());
     EXPECT_TRUE(menu[1]->isSeparator());
     EXPECT_EQ(w.Menu1->defaultAction(), w.Vybrakolekciu2);
@@ -220,8 +220,8 @@ TEST_F(SettingsWindowTest, CloseWritesEveryKeyInWindows1250AndStartRestoresIt)
     int keys = 0;
     for (const QString &s : ini.sections())
         keys += ini.keys(s).size();
-    EXPECT_EQ(keys, 34);
-    EXPECT_EQ(ini.keys("Hrac2").last(), "sres");
+    EXPECT_EQ(keys, 36);
+    EXPECT_EQ(ini.keys("Hrac2").last(), "pocitac");
     EXPECT_EQ(ini.keys("Settings").last(), "env");
 
     Tmain &again = start();
