@@ -17,22 +17,22 @@ ai::Profile ComputerPlayer::profileOf(Strength strength)
     ai::Profile p;
     switch (strength) {
     case Strength::easy:
-        p.reactionMs = 300;
-        p.aimSpread = 7; // about 10 degrees
-        p.horizon = 14;
+        p.reactionMs = 350;
+        p.aimSpread = 8; // about 11 degrees
+        p.horizon = 12;
         p.wideSearch = false;
-        p.decisionTicks = 4;
-        p.slack = 10;
+        p.decisionTicks = 5;
+        p.slack = 12;
         p.anticipation = 0;
         break;
     case Strength::medium:
-        p.reactionMs = 150;
-        p.aimSpread = 3;
-        p.horizon = 24;
+        p.reactionMs = 200;
+        p.aimSpread = 4; // about 6 degrees
+        p.horizon = 22;
         p.wideSearch = true;
-        p.decisionTicks = 2;
-        p.slack = 4;
-        p.anticipation = 0.4;
+        p.decisionTicks = 3;
+        p.slack = 6;
+        p.anticipation = 0.3;
         break;
     case Strength::hard:
     case Strength::person:

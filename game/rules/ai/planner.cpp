@@ -139,6 +139,11 @@ Outcome fly(const Scene &scene, const Forecast &fc, const Intent &intent, const 
         const QPointF foeAt = fc.foePath[std::min<std::size_t>(std::size_t(k), fc.foePath.size() - 1)];
         if (!intent.contactWelcome && overlaps(at, me.half, foeAt, scene.foe.half))
             place += 1.5;
+        if (intent.speedCap > 0) {
+            const double over = std::hypot(f.vx, f.vy) - intent.speedCap;
+            if (over > 0)
+                place += 0.05 * over * over;
+        }
         if (intent.cruise > 0) {
             QPointF along = intent.cruiseAlong;
             if (along.isNull()) {

@@ -404,11 +404,34 @@ void herd(const Scene &scene, const Forecast &fc, Intent &it, TacticMemory &memo
     push(scene, target, it, memory);
 }
 
+// Whether the foe has something that hurts from afar and can use it now.
+bool armedAndAwake(const Scene &scene)
+{
+    const Actor &foe = scene.foe;
+    if (foe.lowPower > 0 || scene.foeQuietMs > 3000)
+        return false;
+    for (int code : foe.weapons)
+        if (code == weapon::arrow || code == weapon::gun || code == weapon::axe ||
+            code == weapon::flame || code == weapon::ghost)
+            return true;
+    return false;
+}
+
 // Mines for a foe that comes no nearer: one laid beside it, then the foe pushed onto it.
 void mineTrap(const Scene &scene, Intent &it, TacticMemory &memory)
 {
     const Actor &me = scene.me, &foe = scene.foe;
     const QPointF foeAt = foe.centre();
+    // A foe that shoots is approached behind a shield, or once drained, or not at all: then the
+    // mines wait for it to come (they are laid when it runs over the spot).
+    if (armedAndAwake(scene) && !me.shielded) {
+        it.wantShield = me.has(weapon::shield);
+        const QPointF away = unit(me.centre() - foeAt, {-1, 0});
+        it.goal = safeGoal(scene, foeAt + rotated(away, memory.orbit * 0.35) * 300, true);
+        it.facing = angleOf(foeAt - me.centre());
+        memory.herdPhase = 0;
+        return;
+    }
     for (const auto &[at, moves] : scene.myMines)
         if (moves > 120 && length(at - foeAt) < 260) {
             push(scene, at, it, memory);
@@ -448,6 +471,25 @@ Intent decideIntent(const Scene &scene, const Forecast &fc, const Profile &profi
     const double faceFoe = angleOf(towardFoe);
 
     const int ranged = rangedWeapon(me);
+    const bool ghostReaches =
+        scene.foeGhostActive && (length(foe.velocity()) > 2 || distance < 180);
+    if (ghostReaches && !me.shielded && !scene.myGhostActive) {
+        // The foe's ghost rides ahead of it: keep away from both and shoot what can be shot.
+        const QPointF away = unit(at - foeAt, -towardFoe);
+        it.goal = safeGoal(scene, at + away * 250 + rotated(away, pi / 2) * memory.orbit * 80,
+                           true);
+        it.goalWeight = 0.03;
+        it.primary = ranged;
+        if (ranged) {
+            ShotKind kind;
+            shotOf(ranged, kind);
+            const auto aim = interceptAngle(kind, at, me.velocity(), fc.foePath,
+                                            scene.moveCount, lifeOf(kind, scene.moveCount));
+            it.facing = (aim ? *aim : faceFoe) + memory.aimNoise;
+            it.facingWeight = 0.02;
+        }
+        return it;
+    }
     if (scene.myGhostActive) {
         // The ghost rides ten moves of its caster's velocity ahead: flying at the foe at about
         // nine pixels a move drags it over him for some ten moves before the two touch.
@@ -476,6 +518,9 @@ Intent decideIntent(const Scene &scene, const Forecast &fc, const Profile &profi
                                         lifeOf(kind, scene.moveCount));
         it.facing = (aim ? *aim : faceFoe) + memory.aimNoise;
         it.facingWeight = distance < range * 1.6 ? 0.08 : 0.03;
+        // Rushing in turns a duel into a coin toss: come in at a pace that leaves time to aim
+        // and to dodge.
+        it.speedCap = 7;
         return it;
     }
     if (me.has(weapon::mine)) {

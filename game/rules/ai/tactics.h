@@ -35,7 +35,9 @@ struct Intent
     double cruise = 0;            // speed wanted; 0 none
     QPointF cruiseAlong;          // the direction of that speed; (0, 0) straight at the foe
     bool layMine = false;         // lay a mine here, now
+    bool wantShield = false;      // going where the foe's shots are: a shield first
     double watchWeight = 0.8;     // cost per move of standing in a turret's box
+    double speedCap = 0;          // speed above which every move costs; 0 none
     int primary = 0;              // the weapon the position is chosen for; 0 none
     double preferredRange = 0;
 };

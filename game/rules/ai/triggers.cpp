@@ -74,13 +74,13 @@ std::array<bool, 3> chooseButtons(const Scene &scene, const Forecast &fc, const 
         return o.hitMove >= 0;
     };
 
-    // A shield turns arrows, bullets and axes back at their shooter and flames against theirs:
-    // only bullets (cheap, and each costs the shield as much as an axe) and far arrows are worth
-    // it then.
+    // A shield turns arrows, bullets and axes back at their shooter and flames against theirs,
+    // at 10 of its strength each: shots that come back are fired only from where there is time
+    // to get out of their way (bullets always: they hurt little).
     const auto reflected = [&](int code) {
         if (!foe.shielded)
             return false;
-        return code == weapon::axe || code == weapon::flame ||
+        return (code == weapon::axe && distance < 350) || (code == weapon::flame && distance < 170) ||
                (code == weapon::arrow && distance < 250);
     };
     for (int code : priority) {
@@ -92,14 +92,14 @@ std::array<bool, 3> chooseButtons(const Scene &scene, const Forecast &fc, const 
         switch (code) {
         case weapon::shield:
             fire = !me.shielded && purse.ready(w) &&
-                   (danger >= 4 || (scene.foeGhostActive && distance < 200) ||
+                   (danger >= 4 || intent.wantShield || (scene.foeGhostActive && distance < 200) ||
                     (scene.foeMinesNear > 0 && danger > 0));
             break;
         case weapon::pulse:
-            // Only a foe with mana to lose, and never one already drained: a second pulse would
-            // free it and drain the shooter.
-            fire = purse.ready(w) && foe.lowPower <= 0 && foe.mana >= 25 &&
-                   !scene.myPulseFlying && wouldHit(code, 90);
+            // Never at a foe already drained: a second pulse would free it and drain the
+            // shooter.
+            fire = purse.ready(w) && foe.lowPower <= 0 && !scene.myPulseFlying &&
+                   wouldHit(code, 90);
             break;
         case weapon::axe:
             fire = purse.ready(w) && wouldHit(code, 120);
@@ -114,11 +114,17 @@ std::array<bool, 3> chooseButtons(const Scene &scene, const Forecast &fc, const 
                 fire = overlaps(at, mine, fc.foePath[k], foe.half);
             break;
         }
-        case weapon::ghost:
-            fire = !me.ghostActive && me.life >= 50 && distance < 260 &&
-                   (!foeHasRangedHarm(foe) || foe.life <= me.life || foe.lowPower > 0 ||
-                    intent.primary == weapon::ghost);
+        case weapon::ghost: {
+            // Half the life for a ghost: only where it will reach the foe, one that cannot
+            // fly away (drained), comes on anyway, or has nothing to shoot back with.
+            const QPointF closing = foe.velocity() - me.velocity();
+            const QPointF toMe = at - foe.centre();
+            const bool coming = QPointF::dotProduct(closing, toMe) > 3 * distance;
+            fire = !me.ghostActive && me.life >= 60 && distance < 240 &&
+                   (foe.lowPower > 0 || coming || !foeHasRangedHarm(foe) ||
+                    scene.foeQuietMs > 3000 || intent.primary == weapon::ghost);
             break;
+        }
         case weapon::gun:
             if (me.ammo == 0 && me.reloadTime == -1) {
                 // An empty magazine reloads first (50 mana, a second), best while out of reach.
