@@ -128,8 +128,8 @@ ShotOutcome flyShot(ShotKind kind, QPointF from, QPointF velocity, int angle, Ha
             return out;
         }
         for (const Block &b : blocks) {
-            if (b.water || !overlaps(at, shotHalf, b.rect.center(),
-                                     {b.rect.width() / 2, b.rect.height() / 2}))
+            if (b.water ||
+                !overlaps(at, shotHalf, b.rect.center(), {b.rect.width() / 2, b.rect.height() / 2}))
                 continue;
             out.blocked = true;
             out.breaksIn = b.breakable;

@@ -26,10 +26,10 @@ std::optional<double> interceptAngle(ShotKind kind, QPointF from, QPointF veloci
 // What a shot fired now would do.
 struct ShotOutcome
 {
-    int hitMove = -1;       // the move it first overlaps the foe; -1 never
-    bool blocked = false;   // a solid object stops it first
-    bool breaksIn = false;  // what stops it first can be broken
-    double nearest = 1e9;   // closest approach of the centres, pixels
+    int hitMove = -1;      // the move it first overlaps the foe; -1 never
+    bool blocked = false;  // a solid object stops it first
+    bool breaksIn = false; // what stops it first can be broken
+    double nearest = 1e9;  // closest approach of the centres, pixels
 };
 
 // Flies a shot launched now at `angle` against the foe's path (with the foe's half size grown

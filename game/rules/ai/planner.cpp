@@ -6,8 +6,8 @@
 
 #include <QtGlobal>
 #include <algorithm>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 
 namespace ai {
 
@@ -111,7 +111,8 @@ Outcome fly(const Scene &scene, const Forecast &fc, const Intent &intent, const 
         }
         double place = 0;
         for (const Block *b : near.blocks) {
-            if (!overlaps(at, me.half, b->rect.center(), {b->rect.width() / 2, b->rect.height() / 2}))
+            if (!overlaps(at, me.half, b->rect.center(),
+                          {b->rect.width() / 2, b->rect.height() / 2}))
                 continue;
             if (b->water)
                 place += 1.5;
@@ -125,20 +126,28 @@ Outcome fly(const Scene &scene, const Forecast &fc, const Intent &intent, const 
         for (const Watch &w : scene.watches) {
             if (!cornerWatched(w.box, at, me.half))
                 continue;
-            const QPointF foeAt = fc.foePath[std::min<std::size_t>(std::size_t(k), fc.foePath.size() - 1)];
+            const QPointF foeAt =
+                fc.foePath[std::min<std::size_t>(std::size_t(k), fc.foePath.size() - 1)];
             const bool foeNearer = cornerWatched(w.box, foeAt, scene.foe.half) &&
                                    std::hypot(foeAt.x() - w.launch.x(), foeAt.y() - w.launch.y()) <
                                        std::hypot(at.x() - w.launch.x(), at.y() - w.launch.y());
-            place += foeNearer ? 0.1 : intent.watchWeight * (w.drains ? 0.6 : 1.0);
+            place +=
+                (foeNearer ? 0.1 : intent.watchWeight * (w.drains ? 0.6 : 1.0)) * intent.caution;
         }
         const QRectF &a = scene.arena;
-        const double outside = std::max({a.left() - at.x(), at.x() - a.right(), a.top() - at.y(),
-                                         at.y() - a.bottom(), 0.0});
+        const double outside = std::max(
+            {a.left() - at.x(), at.x() - a.right(), a.top() - at.y(), at.y() - a.bottom(), 0.0});
         // Nothing stops a player off the screen, but the fight belongs on it.
         place += std::max(outside - 100, 0.0) * 0.005;
-        const QPointF foeAt = fc.foePath[std::min<std::size_t>(std::size_t(k), fc.foePath.size() - 1)];
+        const QPointF foeAt =
+            fc.foePath[std::min<std::size_t>(std::size_t(k), fc.foePath.size() - 1)];
         if (!intent.contactWelcome && overlaps(at, me.half, foeAt, scene.foe.half))
             place += 1.5;
+        if (intent.keepAway > 0) {
+            const double d = std::hypot(foeAt.x() - f.x, foeAt.y() - f.y);
+            if (d < intent.keepAway)
+                place += 0.02 * (intent.keepAway - d) * intent.caution;
+        }
         if (intent.speedCap > 0) {
             const double over = std::hypot(f.vx, f.vy) - intent.speedCap;
             if (over > 0)
@@ -150,18 +159,20 @@ Outcome fly(const Scene &scene, const Forecast &fc, const Intent &intent, const 
                 const double dx = foeAt.x() - f.x, dy = foeAt.y() - f.y;
                 along = QPointF(dx, dy) / std::max(std::hypot(dx, dy), 1e-6);
             }
-            place += 0.15 * std::hypot(f.vx - along.x() * intent.cruise,
-                                       f.vy - along.y() * intent.cruise);
+            place += 0.15 *
+                     std::hypot(f.vx - along.x() * intent.cruise, f.vy - along.y() * intent.cruise);
         }
-        out.cost += (harm + place) * discount;
+        out.cost += (harm * intent.caution + place) * discount;
         if (qEnvironmentVariableIsSet("ZK3_AI_PLAN2") && (harm > 0 || place > 0.05))
-            fprintf(stderr, "    k %d harm %.2f place %.2f at %.0f,%.0f\n", k, harm, place, at.x(), at.y());
+            fprintf(stderr, "    k %d harm %.2f place %.2f at %.0f,%.0f\n", k, harm, place, at.x(),
+                    at.y());
         if (k <= 20)
             out.danger += std::max(harm, 0.0);
         discount *= 0.97;
     }
     const QPointF end(f.x, f.y);
-    out.cost += intent.goalWeight * std::hypot(end.x() - intent.goal.x(), end.y() - intent.goal.y());
+    out.cost +=
+        intent.goalWeight * std::hypot(end.x() - intent.goal.x(), end.y() - intent.goal.y());
     out.cost += intent.stopWeight * std::hypot(f.vx, f.vy);
     if (intent.facing)
         out.cost += intent.facingWeight * std::abs(angleDifference(f.angle, *intent.facing));
@@ -193,8 +204,8 @@ Steer planSteer(const Scene &scene, const Forecast &fc, const Intent &intent,
     Way best{angle, 0, 0};
     Outcome bestOutcome{1e18, 0};
     const int h = profile.horizon, burst = 6;
-    const Way programs[] = {{0, 1, h},     {0, 1, burst},  {0, 1, 1},      {0, 1, 1, 2},
-                            {0, 0, 0},     {0, -1, 1},     {0, -1, burst}, {0, -1, h}};
+    const Way programs[] = {{0, 1, h}, {0, 1, burst}, {0, 1, 1},      {0, 1, 1, 2},
+                            {0, 0, 0}, {0, -1, 1},    {0, -1, burst}, {0, -1, h}};
     for (double heading : headings)
         for (Way way : programs) {
             way.heading = heading;
@@ -203,7 +214,8 @@ Steer planSteer(const Scene &scene, const Forecast &fc, const Intent &intent,
             if (std::abs(angleDifference(heading, memory.heading)) > 4)
                 o.cost += 0.3;
             if (qEnvironmentVariableIsSet("ZK3_AI_PLAN") && me.clock % 1600 < scene.moveCount)
-                fprintf(stderr, "  way h %.0f t %d/%d cost %.2f\n", heading, way.thrust, way.thrustMoves, o.cost);
+                fprintf(stderr, "  way h %.0f t %d/%d cost %.2f\n", heading, way.thrust,
+                        way.thrustMoves, o.cost);
             if (o.cost < bestOutcome.cost) {
                 bestOutcome = o;
                 best = way;

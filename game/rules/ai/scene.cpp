@@ -198,8 +198,8 @@ void addWatch(Scene &scene, const Tfunct &f, const GameState &gs)
     w.xsp = f.xsp;
     w.ysp = f.ysp;
     const ImagePtr picture = f.img.isEmpty() ? nullptr : gs.sys.tryFind(f.img);
-    w.shotHalf = picture ? HalfSize{picture->width() / 2.0, picture->height() / 2.0}
-                         : HalfSize{8, 8};
+    w.shotHalf =
+        picture ? HalfSize{picture->width() / 2.0, picture->height() / 2.0} : HalfSize{8, 8};
     scene.watches.push_back(w);
 }
 

@@ -63,8 +63,8 @@ struct Watch
 {
     QRectF box; // players whose corner lies strictly inside are targets
     QPointF launch;
-    bool drains = false; // launches pulses
-    bool arrows = false; // launches arrows (else axes, pulses or finishers)
+    bool drains = false;  // launches pulses
+    bool arrows = false;  // launches arrows (else axes, pulses or finishers)
     int xsp = 0, ysp = 0; // velocity divisors of its shots
     HalfSize shotHalf;
 };
@@ -75,8 +75,8 @@ struct Scene
     std::vector<Hazard> hazards; // everything that can hurt `me`
     std::vector<Block> blocks;
     std::vector<Watch> watches;
-    QRectF arena;         // the screen: where the match is seen and fought
-    int moveCount = 16;   // of the coming move
+    QRectF arena;       // the screen: where the match is seen and fought
+    int moveCount = 16; // of the coming move
     bool myPulseFlying = false;
     bool myGhostActive = false;
     bool foeGhostActive = false;

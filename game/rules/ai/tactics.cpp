@@ -310,8 +310,8 @@ QPointF detour(const Scene &scene, QPointF from, QPointF to, QPointF centre, dou
             if (watched(w.box, p, scene.me.half))
                 return false;
         for (const Block &b : scene.blocks)
-            if (b.rect.adjusted(-scene.me.half.w, -scene.me.half.h, scene.me.half.w,
-                                scene.me.half.h)
+            if (b.rect
+                    .adjusted(-scene.me.half.w, -scene.me.half.h, scene.me.half.w, scene.me.half.h)
                     .contains(p))
                 return false;
         return true;
@@ -404,6 +404,29 @@ void herd(const Scene &scene, const Forecast &fc, Intent &it, TacticMemory &memo
     push(scene, target, it, memory);
 }
 
+// Where to shoot from: a point at the range from the foe, on the screen, out of turret boxes,
+// water and objects, with a clear line to the foe; of those the one a little ahead in the
+// direction the player circles, else the nearest.
+QPointF firingSpot(const Scene &scene, const TacticMemory &memory, double range)
+{
+    const QPointF at = scene.me.centre(), foeAt = scene.foe.centre();
+    const QPointF radial = unit(at - foeAt, {-1, 0});
+    QPointF best = safeGoal(scene, foeAt + rotated(radial, memory.orbit * 0.35) * range, true);
+    double bestCost = 1e18;
+    for (double turn : {0.35, 0.0, 0.8, -0.35, 1.3, -0.8, 1.9, -1.3, 2.6, -1.9, 3.14}) {
+        const QPointF spot = foeAt + rotated(radial, memory.orbit * turn) * range;
+        const QPointF safe = safeGoal(scene, spot, true);
+        if (length(safe - spot) > 40 || !clearPath(scene, safe, foeAt, {6, 6}))
+            continue;
+        const double cost = length(safe - at) + 60 * std::abs(turn - 0.35);
+        if (cost < bestCost) {
+            bestCost = cost;
+            best = safe;
+        }
+    }
+    return best;
+}
+
 // Whether the foe has something that hurts from afar and can use it now.
 bool armedAndAwake(const Scene &scene)
 {
@@ -423,8 +446,9 @@ void mineTrap(const Scene &scene, Intent &it, TacticMemory &memory)
     const Actor &me = scene.me, &foe = scene.foe;
     const QPointF foeAt = foe.centre();
     // A foe that shoots is approached behind a shield, or once drained, or not at all: then the
-    // mines wait for it to come (they are laid when it runs over the spot).
-    if (armedAndAwake(scene) && !me.shielded) {
+    // mines wait for it to come (they are laid when it runs over the spot). Until the match has
+    // dragged on too long.
+    if (armedAndAwake(scene) && !me.shielded && it.urgency < 0.3) {
         it.wantShield = me.has(weapon::shield);
         const QPointF away = unit(me.centre() - foeAt, {-1, 0});
         it.goal = safeGoal(scene, foeAt + rotated(away, memory.orbit * 0.35) * 300, true);
@@ -468,23 +492,26 @@ Intent decideIntent(const Scene &scene, const Forecast &fc, const Profile &profi
         memory.noiseUntil = me.clock + 400 + int(rng() % 400);
     }
     const QPointF towardFoe = unit(foeAt - at, {1, 0});
+    // A duel nobody wins is no duel: after 20 s both sides close in and take more risks.
+    it.urgency = std::clamp((me.clock - 20000) / 40000.0, 0.0, 1.0);
+    it.caution = 1 - 0.5 * it.urgency;
     const double faceFoe = angleOf(towardFoe);
 
     const int ranged = rangedWeapon(me);
     const bool ghostReaches =
         scene.foeGhostActive && (length(foe.velocity()) > 2 || distance < 180);
-    if (ghostReaches && !me.shielded && !scene.myGhostActive) {
+    if (ghostReaches && !me.shielded && !scene.myGhostActive && profile.planning >= 3) {
         // The foe's ghost rides ahead of it: keep away from both and shoot what can be shot.
         const QPointF away = unit(at - foeAt, -towardFoe);
-        it.goal = safeGoal(scene, at + away * 250 + rotated(away, pi / 2) * memory.orbit * 80,
-                           true);
+        it.goal =
+            safeGoal(scene, at + away * 250 + rotated(away, pi / 2) * memory.orbit * 80, true);
         it.goalWeight = 0.03;
         it.primary = ranged;
         if (ranged) {
             ShotKind kind;
             shotOf(ranged, kind);
-            const auto aim = interceptAngle(kind, at, me.velocity(), fc.foePath,
-                                            scene.moveCount, lifeOf(kind, scene.moveCount));
+            const auto aim = interceptAngle(kind, at, me.velocity(), fc.foePath, scene.moveCount,
+                                            lifeOf(kind, scene.moveCount));
             it.facing = (aim ? *aim : faceFoe) + memory.aimNoise;
             it.facingWeight = 0.02;
         }
@@ -504,14 +531,25 @@ Intent decideIntent(const Scene &scene, const Forecast &fc, const Profile &profi
     }
     if (ranged) {
         it.primary = ranged;
-        double range = rangeOf(ranged);
+        double range = rangeOf(ranged) * (1 - 0.5 * it.urgency);
         if (foe.lowPower > 0)
             range *= 0.7;
         if (me.life < 35 && me.has(weapon::healing))
             range *= 1.4;
+        // A foe that can still cast a ghost, or burns at close range, is not let near.
+        if (profile.planning >= 3 && !me.shielded &&
+            ((foe.has(weapon::ghost) && !scene.foeGhostActive && foe.life >= 40) ||
+             foe.has(weapon::flame))) {
+            it.keepAway = 230;
+            range = std::max(range, 250.0);
+        }
         it.preferredRange = range;
-        const QPointF radial = rotated(unit(at - foeAt, -towardFoe), memory.orbit * 0.35);
-        it.goal = safeGoal(scene, foeAt + radial * range, true);
+        if (profile.planning >= 3)
+            it.goal = firingSpot(scene, memory, range);
+        else
+            it.goal = safeGoal(
+                scene, foeAt + rotated(unit(at - foeAt, -towardFoe), memory.orbit * 0.35) * range,
+                true);
         ShotKind kind;
         shotOf(ranged, kind);
         const auto aim = interceptAngle(kind, at, me.velocity(), fc.foePath, scene.moveCount,
@@ -520,7 +558,8 @@ Intent decideIntent(const Scene &scene, const Forecast &fc, const Profile &profi
         it.facingWeight = distance < range * 1.6 ? 0.08 : 0.03;
         // Rushing in turns a duel into a coin toss: come in at a pace that leaves time to aim
         // and to dodge.
-        it.speedCap = 7;
+        if (profile.planning >= 2)
+            it.speedCap = 7;
         return it;
     }
     if (me.has(weapon::mine)) {
@@ -537,7 +576,6 @@ Intent decideIntent(const Scene &scene, const Forecast &fc, const Profile &profi
         return it;
     }
     herd(scene, fc, it, memory);
-    (void)profile;
     return it;
 }
 

@@ -21,6 +21,10 @@ struct Profile
     int decisionTicks = 1;   // ticks between decisions (keys are held in between)
     double slack = 0;        // pixels by which it believes a shot may miss and still hit
     double anticipation = 1; // weight of the shots the foe could fire next (0: waits to see)
+    // How much of the fight it thinks through: 1 rushes in and shoots whatever it faces, 2 also
+    // keeps its pace and does not feed a shield, 3 also picks spots with a clear line of fire
+    // and keeps away from a ghost that can reach it.
+    int planning = 3;
 };
 
 // Where the player wants to be and to face at the end of the look-ahead.
@@ -36,8 +40,11 @@ struct Intent
     QPointF cruiseAlong;          // the direction of that speed; (0, 0) straight at the foe
     bool layMine = false;         // lay a mine here, now
     bool wantShield = false;      // going where the foe's shots are: a shield first
-    double watchWeight = 0.8;     // cost per move of standing in a turret's box
+    double watchWeight = 0.35;    // cost per move of standing in a turret's box
     double speedCap = 0;          // speed above which every move costs; 0 none
+    double caution = 1;           // weight of harm in the plan (less as a long match drags on)
+    double keepAway = 0;          // distance from the foe below which every move costs
+    double urgency = 0;           // 0 .. 1: how much a long match calls for taking risks
     int primary = 0;              // the weapon the position is chosen for; 0 none
     double preferredRange = 0;
 };
@@ -45,20 +52,20 @@ struct Intent
 // What the player keeps between ticks for its tactics.
 struct TacticMemory
 {
-    int orbit = 1;           // +1 or -1: which way it circles the foe
-    int orbitUntil = 0;      // own clock at which it may turn the other way
-    double aimNoise = 0;     // its current aim error, angle units
-    int noiseUntil = 0;      // own clock at which it is drawn anew
-    int herdPhase = 0;       // pushing the foe into a turret's fire: 0 approach, 1 push
-    int herdUntil = 0;       // own clock at which a push ends
-    double heading = 0;      // the heading the last movement plan chose
+    int orbit = 1;       // +1 or -1: which way it circles the foe
+    int orbitUntil = 0;  // own clock at which it may turn the other way
+    double aimNoise = 0; // its current aim error, angle units
+    int noiseUntil = 0;  // own clock at which it is drawn anew
+    int herdPhase = 0;   // pushing the foe into a turret's fire: 0 approach, 1 push
+    int herdUntil = 0;   // own clock at which a push ends
+    double heading = 0;  // the heading the last movement plan chose
 };
 
 // The foe's centre move by move and the hazards' centres, for the look-ahead.
 struct Forecast
 {
-    std::vector<QPointF> foePath;                // [0] now
-    std::vector<QPointF> foeVelocity;            // [0] now
+    std::vector<QPointF> foePath;                 // [0] now
+    std::vector<QPointF> foeVelocity;             // [0] now
     std::vector<std::vector<QPointF>> hazardPath; // per hazard, [0] now
 };
 

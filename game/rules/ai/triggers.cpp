@@ -13,9 +13,9 @@ namespace {
 
 // The order in which the weapons are considered in one move: defence first, then the casts
 // that decide a fight, then the cheap shots, healing last.
-constexpr int priority[] = {weapon::shield, weapon::pulse, weapon::axe, weapon::mine,
-                            weapon::ghost,  weapon::gun,   weapon::arrow, weapon::flame,
-                            weapon::healing};
+constexpr int priority[] = {weapon::shield, weapon::pulse, weapon::axe,
+                            weapon::mine,   weapon::ghost, weapon::gun,
+                            weapon::arrow,  weapon::flame, weapon::healing};
 
 // The player's mana, clock and cooldown as the move will find them at the fire buttons.
 struct Purse
@@ -76,12 +76,18 @@ std::array<bool, 3> chooseButtons(const Scene &scene, const Forecast &fc, const 
 
     // A shield turns arrows, bullets and axes back at their shooter and flames against theirs,
     // at 10 of its strength each: shots that come back are fired only from where there is time
-    // to get out of their way (bullets always: they hurt little).
+    // to get out of their way (axes never: they kill).
+    // A foe with a shield at hand may raise it while an axe is on its way, and the axe comes
+    // back: no axes at such a foe unless it has been quiet.
+    const bool mayShield = foe.has(weapon::shield) && !foe.shielded && foe.mana >= 80 &&
+                           foe.lowPower <= 0 && scene.foeQuietMs < 3000;
     const auto reflected = [&](int code) {
-        if (!foe.shielded)
+        if (profile.planning >= 3 && mayShield && code == weapon::axe)
+            return true;
+        if (!foe.shielded || profile.planning < 2)
             return false;
-        return (code == weapon::axe && distance < 350) || (code == weapon::flame && distance < 170) ||
-               (code == weapon::arrow && distance < 250);
+        return code == weapon::axe || (code == weapon::flame && distance < 170) ||
+               (code == weapon::arrow && distance < 300) || (code == weapon::gun && distance < 250);
     };
     for (int code : priority) {
         const int slot = me.slotOf(code);
@@ -98,8 +104,8 @@ std::array<bool, 3> chooseButtons(const Scene &scene, const Forecast &fc, const 
         case weapon::pulse:
             // Never at a foe already drained: a second pulse would free it and drain the
             // shooter.
-            fire = purse.ready(w) && foe.lowPower <= 0 && !scene.myPulseFlying &&
-                   wouldHit(code, 90);
+            fire =
+                purse.ready(w) && foe.lowPower <= 0 && !scene.myPulseFlying && wouldHit(code, 90);
             break;
         case weapon::axe:
             fire = purse.ready(w) && wouldHit(code, 120);
@@ -143,7 +149,8 @@ std::array<bool, 3> chooseButtons(const Scene &scene, const Forecast &fc, const 
             break;
         case weapon::healing:
             fire = !attacked && me.life < 100 && me.life < me.maxLife && purse.ready(w) &&
-                   (purse.mana >= 60 || (me.life < 40 && purse.mana >= 20));
+                   (purse.mana >= 60 || (me.life < 40 && purse.mana >= 20)) &&
+                   (intent.urgency < 0.5 || me.life < 40);
             break;
         default:
             break;
