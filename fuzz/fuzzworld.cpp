@@ -2,6 +2,7 @@
 
 #include "environment/envfile.h"
 #include "game/rules/envinstance.h"
+#include "game/rules/ai/autopilot.h"
 #include "game/rules/gameloop.h"
 #include "game/rules/matchsetup.h"
 #include "game/rules/players.h"
@@ -184,13 +185,15 @@ void createPlayersFrom(GameState &gs, const Settings &settings)
 {
     gs.stats1 = gs.ski ? statsFromSkills(settings.players[0].skills) : gs.defaultStats;
     gs.stats2 = gs.ski ? statsFromSkills(settings.players[1].skills) : gs.defaultStats;
-    createPlayers(gs, settings.players[0].name, settings.players[1].name);
+    createPlayers(gs, matchName(settings.players[0]), matchName(settings.players[1]));
     if (gs.cur)
         createCursors(gs);
     if (gs.dor)
         createFinishers(gs);
     const auto &w1 = settings.players[0].weapons, &w2 = settings.players[1].weapons;
     initWeapons(gs, {w1[0], w1[1], w1[2], w2[0], w2[1], w2[2]});
+    startComputers(gs, {strength::fromNumber(settings.players[0].computer),
+                        strength::fromNumber(settings.players[1].computer)});
 }
 
 void play(GameState &gs, int ticks)
@@ -206,6 +209,8 @@ void play(GameState &gs, int ticks)
         }
         if (t % 16 == 15)
             input.wheel = {std::int8_t(t % 32 == 15 ? -1 : 1)};
+        // A player the settings give to the computer thinks over the same match.
+        computerKeys(gs, input);
         const StepResult result = step(gs, input);
         if (result.outcome == StepResult::Outcome::ending)
             break;

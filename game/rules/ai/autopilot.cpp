@@ -31,6 +31,11 @@ void startComputers(GameState &gs, const std::array<Strength, 2> &strengths)
 
 void computerKeys(GameState &gs, TickInput &input)
 {
+    // A computer player's keys are its own: what is pressed at the keyboard for it never
+    // reaches the match, not even on ticks it does not think on.
+    for (std::size_t i = 0; i < 2; ++i)
+        if (gs.computers[i])
+            input.keys[i] = KeyStates();
     if (!input.drawable || gs.matchOver)
         return;
     // The divisor the step will use: the wheel turns it first.

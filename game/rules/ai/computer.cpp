@@ -3,9 +3,7 @@
 #include "game/rules/gamestate.h"
 #include "game/rules/sprites/tplayer.h"
 
-#include <QtGlobal>
 #include <algorithm>
-#include <cstdio>
 
 ComputerPlayer::ComputerPlayer(Strength strength, int player, std::uint32_t seed)
     : strength_(strength), player_(player), profile_(profileOf(strength)), rng_(seed)
@@ -85,16 +83,6 @@ KeyStates ComputerPlayer::think(const GameState &gs, int moveCount)
     const ai::Steer steer = ai::planSteer(scene, fc, intent, profile_, memory_, danger);
     const auto buttons = ai::chooseButtons(scene, fc, intent, profile_, memory_, steer, danger);
 
-    if (qEnvironmentVariableIsSet("ZK3_AI_DEBUG") &&
-        scene.me.clock % qEnvironmentVariableIntValue("ZK3_AI_DEBUG") < moveCount)
-        fprintf(stderr,
-                "p%d clock %d hz %d at %.0f,%.0f v %.1f,%.1f ang %d goal %.0f,%.0f face %.0f "
-                "cruise %.1f lay %d prim %d herd %d | steer %d %d btn %d%d%d danger %.1f\n",
-                player_, scene.me.clock, int(scene.hazards.size()), scene.me.flight.x,
-                scene.me.flight.y, scene.me.flight.vx, scene.me.flight.vy, scene.me.flight.angle,
-                intent.goal.x(), intent.goal.y(), intent.facing ? *intent.facing : -999.0,
-                intent.cruise, intent.layMine, intent.primary, memory_.herdPhase, steer.turn,
-                steer.thrust, buttons[0], buttons[1], buttons[2], danger);
     KeyStates keys;
     keys.set(KeyState::Left, steer.turn < 0);
     keys.set(KeyState::Right, steer.turn > 0);

@@ -4,10 +4,8 @@
 
 #include "platform/core/units.h"
 
-#include <QtGlobal>
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace ai {
 
@@ -163,9 +161,6 @@ Outcome fly(const Scene &scene, const Forecast &fc, const Intent &intent, const 
                      std::hypot(f.vx - along.x() * intent.cruise, f.vy - along.y() * intent.cruise);
         }
         out.cost += (harm * intent.caution + place) * discount;
-        if (qEnvironmentVariableIsSet("ZK3_AI_PLAN2") && (harm > 0 || place > 0.05))
-            fprintf(stderr, "    k %d harm %.2f place %.2f at %.0f,%.0f\n", k, harm, place, at.x(),
-                    at.y());
         if (k <= 20)
             out.danger += std::max(harm, 0.0);
         discount *= 0.97;
@@ -213,9 +208,6 @@ Steer planSteer(const Scene &scene, const Forecast &fc, const Intent &intent,
             // A change of mind costs a little, so that near ties do not make it dither.
             if (std::abs(angleDifference(heading, memory.heading)) > 4)
                 o.cost += 0.3;
-            if (qEnvironmentVariableIsSet("ZK3_AI_PLAN") && me.clock % 1600 < scene.moveCount)
-                fprintf(stderr, "  way h %.0f t %d/%d cost %.2f\n", heading, way.thrust,
-                        way.thrustMoves, o.cost);
             if (o.cost < bestOutcome.cost) {
                 bestOutcome = o;
                 best = way;

@@ -193,8 +193,8 @@ void addWatch(Scene &scene, const Tfunct &f, const GameState &gs)
     Watch w;
     w.box = QRectF(QPointF(f.tleft, f.ttop), QPointF(f.tright, f.tbottom));
     w.launch = QPointF(f.x(), f.y());
-    w.drains = f.attackKind == Tfunct::pulse;
-    w.arrows = f.attackKind == Tfunct::arrow;
+    w.drains = f.attackKind == AttackKind::pulse;
+    w.arrows = f.attackKind == AttackKind::arrow;
     w.xsp = f.xsp;
     w.ysp = f.ysp;
     const ImagePtr picture = f.img.isEmpty() ? nullptr : gs.sys.tryFind(f.img);

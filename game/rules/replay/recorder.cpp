@@ -72,6 +72,12 @@ void ReplayRecorder::begin(GameState &gs, const Settings &settings, std::uint32_
                                  : QCoreApplication::applicationVersion();
     replay_.recordedAt = startTime_.toString(Qt::ISODate);
     replay_.settings = settings;
+    // A computer player's keys are recorded like a person's: the replay plays them back under
+    // the name the match showed and never asks the computer again.
+    for (PlayerSettings &p : replay_.settings.players) {
+        p.name = matchName(p);
+        p.computer = 0;
+    }
     replay_.workingFolder = QDir::currentPath();
     replay_.files = matchFiles(settings);
     replay_.seed = seed;

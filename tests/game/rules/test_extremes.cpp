@@ -125,7 +125,8 @@ const Keys playerKeys[2] = {
      {"slive", "75"},
      {"sspeed", "100"},
      {"sspell", "50"},
-     {"sres", "25"}},
+     {"sres", "25"},
+     {"pocitac", "0"}},
     {{"meno", "Zelený"},
      {"zbran1", "Sekera"},
      {"zbran2", "Pulz"},
@@ -135,7 +136,8 @@ const Keys playerKeys[2] = {
      {"slive", "75"},
      {"sspeed", "100"},
      {"sspell", "50"},
-     {"sres", "25"}},
+     {"sres", "25"},
+     {"pocitac", "0"}},
 };
 
 const char *const optionKeys[] = {"killers", "name",      "cursors",   "fps",   "status",
@@ -273,6 +275,8 @@ TEST_P(SettingsKeyTest, MatchRunsWithEveryExtreme)
             EXPECT_TRUE(life >= 1 && life <= 225) << qPrintable(what) << " " << p << " " << life;
             EXPECT_TRUE(mana >= 0 && mana <= 220) << qPrintable(what) << " " << p << " " << mana;
         }
+        if (GetParam() == QLatin1String("pocitac"))
+            continue; // 1 .. 3 hand both players to the computer, which presses its own keys
         // Twenty ticks of thrust: player 1 (facing right) moves right, player 2 left.
         EXPECT_GT(r.rows[19].at("p1x").toDouble(), 20) << qPrintable(what);
         EXPECT_LT(r.rows[19].at("p2x").toDouble(), 320 - 120) << qPrintable(what);
@@ -280,4 +284,5 @@ TEST_P(SettingsKeyTest, MatchRunsWithEveryExtreme)
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, SettingsKeyTest,
-                         testing::Values("slive", "sspeed", "sspell", "sres", "options"));
+                         testing::Values("slive", "sspeed", "sspell", "sres", "pocitac",
+                                         "options"));

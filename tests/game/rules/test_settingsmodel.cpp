@@ -96,8 +96,8 @@ TEST_F(SettingsFileTest, FreshFileGetsAllKeysInOrder)
     const IniFile back(path());
     EXPECT_EQ(back.sections(), (QStringList{"Hrac1", "Hrac2", "Settings"}));
     // The computer's key comes after every key the game wrote before it had one.
-    const QStringList player{"meno",  "zbran1", "zbran2", "zbran3", "image",
-                             "sound", "slive",  "sspeed", "sspell", "sres", "pocitac"};
+    const QStringList player{"meno",  "zbran1", "zbran2", "zbran3", "image",  "sound",
+                             "slive", "sspeed", "sspell", "sres",   "pocitac"};
     EXPECT_EQ(back.keys("Hrac1"), player);
     EXPECT_EQ(back.keys("Hrac2"), player);
     EXPECT_EQ(
@@ -115,6 +115,37 @@ TEST_F(SettingsFileTest, FreshFileGetsAllKeysInOrder)
     EXPECT_EQ(r.env, "/p/zem.env");
     EXPECT_FALSE(r.options.dor);
     EXPECT_TRUE(r.options.plc);
+}
+
+// The computer's strength per player: 1 .. 3 read as they stand, anything else (a file from
+// before the key, a number out of range, a word) as a person at the keys.
+TEST_F(SettingsFileTest, ComputerKeyReadsOffUnlessAStrength)
+{
+    const std::pair<const char *, int> table[] = {
+        {nullptr, 0}, {"0", 0}, {"1", 1}, {"2", 2}, {"3", 3}, {"4", 0}, {"-1", 0}, {"tazky", 0},
+    };
+    for (const auto &[value, expected] : table) {
+        SCOPED_TRACE(value ? value : "missing");
+        QByteArray hrac2 = "[Hrac2]\nmeno=Zeleny\n";
+        if (value)
+            hrac2 += QByteArray("pocitac=") + value + "\n";
+        write("[Hrac1]\nmeno=Modry\npocitac=2\n" + hrac2);
+        const Settings s = readSettings(IniFile(path()));
+        EXPECT_EQ(s.players[0].computer, 2);
+        EXPECT_EQ(s.players[1].computer, expected);
+        EXPECT_EQ(s.players[1].name, "Zeleny"); // the person's name stays what it was
+    }
+    Settings s = firstRunSettings(QStringLiteral("/p/"));
+    s.players[1].computer = 3;
+    {
+        IniFile ini(path(), IniFile::Mode::Deferred, IniFile::Start::Empty);
+        writeSettings(ini, s);
+        ini.save();
+    }
+    const IniFile back(path());
+    EXPECT_EQ(back.readString(QStringLiteral("Hrac1"), QStringLiteral("pocitac"), {}), "0");
+    EXPECT_EQ(back.readString(QStringLiteral("Hrac2"), QStringLiteral("pocitac"), {}), "3");
+    EXPECT_EQ(back.readString(QStringLiteral("Hrac2"), QStringLiteral("meno"), {}), "Hráč 2");
 }
 
 TEST_F(SettingsFileTest, EachOptionKeepsItsOwnKey)

@@ -18,3 +18,4 @@ add_test(NAME game.rules.replay.VideoLastsAsLongAsTheMatchAndIsHeard
 set_tests_properties(game.rules.replay.VideoLastsAsLongAsTheMatchAndIsHeard PROPERTIES
   ENVIRONMENT "${ZK3_TEST_ENV}" TIMEOUT 300)
 add_dependencies(game_rules_test_extremes zk3-sim)
+add_dependencies(game_rules_test_computer zk3-sim)

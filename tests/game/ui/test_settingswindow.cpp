@@ -235,6 +235,51 @@ TEST_F(SettingsWindowTest, CloseWritesEveryKeyInWindows1250AndStartRestoresIt)
     EXPECT_EQ(again.Open1.fileName, file("zem.env"));
 }
 
+// "Ovláda počítač" in each preview menu: a strength shows in the name field while the person's
+// name waits behind it, the choice is kept in zarkul.ini and comes back at the next start, and
+// choosing the chosen strength again hands the player back to the person.
+TEST_F(SettingsWindowTest, ComputerPlayerChosenInThePreviewMenu)
+{
+    Tmain &w = start();
+    for (QMenu *sub : {w.pocitac1, w.pocitac2}) {
+        EXPECT_EQ(sub->title(), "Ovláda počítač");
+        EXPECT_TRUE(sub->menuAction()->isCheckable());
+        QStringList strengths;
+        for (const QAction *a : sub->actions())
+            strengths << a->text();
+        EXPECT_EQ(strengths, (QStringList{"Ľahký", "Stredný", "Ťažký"}));
+    }
+    EXPECT_TRUE(w.Menu1->actions().contains(w.pocitac1->menuAction()));
+    EXPECT_TRUE(w.Menu2->actions().contains(w.pocitac2->menuAction()));
+
+    w.meno2->setText(QStringLiteral("Ďurko"));
+    w.tazky2->trigger();
+    EXPECT_EQ(w.meno2->text(), "Počítač (Ťažký)");
+    EXPECT_TRUE(w.meno2->isReadOnly());
+    EXPECT_TRUE(w.pocitac2->menuAction()->isChecked());
+    EXPECT_FALSE(w.pocitac1->menuAction()->isChecked());
+    w.lahky2->trigger();
+    EXPECT_EQ(w.meno2->text(), "Počítač (Ľahký)");
+    EXPECT_FALSE(w.tazky2->isChecked());
+    w.tazky2->trigger();
+    EXPECT_EQ(w.meno1->text(), "Hráč 1");
+    closeWindow();
+
+    const IniFile ini(file("zarkul.ini"));
+    EXPECT_EQ(ini.readString("Hrac1", "pocitac", {}), "0");
+    EXPECT_EQ(ini.readString("Hrac2", "pocitac", {}), "3");
+    EXPECT_EQ(ini.readString("Hrac2", "meno", {}), "Ďurko");
+
+    Tmain &again = start();
+    EXPECT_EQ(again.meno2->text(), "Počítač (Ťažký)");
+    EXPECT_TRUE(again.tazky2->isChecked());
+    EXPECT_TRUE(again.pocitac2->menuAction()->isChecked());
+    again.tazky2->trigger();
+    EXPECT_EQ(again.meno2->text(), "Ďurko");
+    EXPECT_FALSE(again.meno2->isReadOnly());
+    EXPECT_FALSE(again.pocitac2->menuAction()->isChecked());
+}
+
 TEST_F(SettingsWindowTest, HiddenWeaponIsWrittenAndReadBackUnselected)
 {
     Tmain &w = start();
