@@ -1,8 +1,8 @@
 #include "fuzz/fuzzworld.h"
 
 #include "environment/envfile.h"
-#include "game/rules/envinstance.h"
 #include "game/rules/ai/autopilot.h"
+#include "game/rules/envinstance.h"
 #include "game/rules/gameloop.h"
 #include "game/rules/matchsetup.h"
 #include "game/rules/players.h"
