@@ -126,7 +126,9 @@ std::optional<std::uint32_t> ReplayMatch::check(const GameState &gs, std::uint32
         ++nextHash_;
     if (nextHash_ >= replay_.hashes.size() || replay_.hashes[nextHash_].tick != tick)
         return std::nullopt;
-    if (matchStateHash(gs) != replay_.hashes[nextHash_++].hash)
+    const SpriteNames names =
+        replay_.version < 2 ? SpriteNames::byEngineSlot : SpriteNames::byCreationOrder;
+    if (matchStateHash(gs, names) != replay_.hashes[nextHash_++].hash)
         return tick;
     return std::nullopt;
 }

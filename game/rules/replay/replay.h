@@ -13,7 +13,8 @@
 // it inherits from the match before, and every tick's input) and hashes of the match state to
 // check a replay against. docs/replay-format.md describes the file.
 namespace replaylimits {
-constexpr std::uint16_t formatVersion = 1;
+// 2: the state hashes name referred sprites by creation order (1: by engine slot).
+constexpr std::uint16_t formatVersion = 2;
 constexpr qsizetype maxFileBytes = 64 * 1024 * 1024;    // a whole .zkr file
 constexpr qsizetype maxBodyBytes = 64 * 1024 * 1024;    // the body once inflated
 constexpr qsizetype maxPictureBytes = 48 * 1024 * 1024; // the desktop copy (PNG)

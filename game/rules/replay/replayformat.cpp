@@ -364,7 +364,12 @@ QByteArray encodeReplay(const Replay &replay)
     compressed.resize(qsizetype(compressedSize));
 
     QByteArray out(magic, 4);
-    putLE(out, replaylimits::formatVersion, 2);
+    // A replay read from an older file keeps its version: its hashes were made that way.
+    putLE(out,
+          replay.version >= 1 && replay.version <= replaylimits::formatVersion
+              ? replay.version
+              : replaylimits::formatVersion,
+          2);
     putLE(out, 0, 2);
     putLE(out, std::uint64_t(body.size()), 4);
     putLE(out, std::uint64_t(compressed.size()), 4);

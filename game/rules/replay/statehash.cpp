@@ -49,11 +49,22 @@ public:
         add(image->width());
         add(image->height());
     }
-    // Another sprite a sprite refers to: its slot in the engine's table, which the same course
-    // of a match fills alike; -1 for none.
+    // Another sprite a sprite refers to; -1 for none.
     void add(const TSprite *other)
     {
-        add(other ? std::int64_t(other->slot()) << 32 | other->generation() : std::int64_t(-1));
+        if (!other) {
+            add(std::int64_t(-1));
+        } else if (!order_) {
+            add(std::int64_t(other->slot()) << 32 | other->generation());
+        } else {
+            const auto at = order_->find(other);
+            add(at == order_->end() ? std::int64_t(-2) : at->second);
+        }
+    }
+    // Names referred sprites by their place in this creation order instead of their slot.
+    void nameByOrder(const std::unordered_map<const TSprite *, std::int64_t> *order)
+    {
+        order_ = order;
     }
     void add(std::int64_t v) { add(std::uint64_t(v)); }
     // A class: the hash of its name, computed once per class.
@@ -73,6 +84,7 @@ public:
 
 private:
     std::uint64_t h_ = 0x5a4b3352u; // "ZK3R"
+    const std::unordered_map<const TSprite *, std::int64_t> *order_ = nullptr;
 };
 
 void addPlayer(Hasher &h, const Tplayer &p)
@@ -170,9 +182,16 @@ void addSprite(Hasher &h, const TSprite &s)
 
 } // namespace
 
-std::uint64_t matchStateHash(const GameState &gs)
+std::uint64_t matchStateHash(const GameState &gs, SpriteNames names)
 {
     Hasher h;
+    std::unordered_map<const TSprite *, std::int64_t> order;
+    if (names == SpriteNames::byCreationOrder) {
+        order.reserve(gs.engine.sprites().size());
+        for (const TSprite *s : gs.engine.sprites())
+            order.emplace(s, std::int64_t(order.size()));
+        h.nameByOrder(&order);
+    }
     h.add(gs.totalTime);
     h.add(gs.timeDivisor);
     h.add(gs.lastMoveCount);

@@ -2,6 +2,8 @@
 // seed gives the same keys, a match played again from those keys alone is the same match, and
 // through zk3-sim it records, replays and wins.
 #include "game/rules/ai/autopilot.h"
+#include "game/rules/replay/playback.h"
+#include "game/rules/replay/recorder.h"
 #include "game/rules/replay/statehash.h"
 #include "game/rules/weapons.h"
 #include "tests/game/rules/test_match_fixture.h"
@@ -252,5 +254,79 @@ TEST(ComputerSim, StrongestBeatsAnIdlePlayer)
         ASSERT_EQ(r.exitCode, 0) << qPrintable(r.errors);
         EXPECT_GE(figure(r.out, "A"), 8) << env << "\n" << qPrintable(r.out);
         EXPECT_EQ(figure(r.out, "B"), 0) << env << "\n" << qPrintable(r.out);
+    }
+}
+
+namespace {
+
+// Matches one after another in one state, as the window plays them, each recorded from the keys
+// its steps took: the first player flies now and then, the second fires its first weapon (the
+// axe of the first case) unless the computer plays it. A match the idle player does not lose
+// lasts until the window closes it.
+std::vector<Replay> recordMatches(const Settings &s, int matches, int ticksPerMatch)
+{
+    std::vector<Replay> replays;
+    GameState gs;
+    MatchFolder::loadPlayers(gs, s);
+    RecordingHost host;
+    for (int m = 0; m < matches; ++m) {
+        ReplayRecorder recorder;
+        recorder.begin(gs, s, 40 + unsigned(m));
+        EXPECT_TRUE(setupMatch(gs, s, host));
+        recorder.started(gs);
+        bool ended = false;
+        for (int t = 0; t < ticksPerMatch && !ended; ++t) {
+            TickInput input;
+            input.lagCount = t == 0 ? 3200 : 15 + t % 3;
+            input.drawable = host.readyToDraw();
+            input.keys[0].set(KeyState::Up, t % 50 < 20);
+            input.keys[1].set(KeyState::Button1, t % 40 < 10);
+            computerKeys(gs, input);
+            const StepResult r = step(gs, input);
+            recorder.stepped(input, gs);
+            ended = r.outcome == StepResult::Outcome::ending;
+            if (ended)
+                replays.push_back(recorder.finish(gs));
+            finishTick(gs, host, input, r, false);
+        }
+        if (!ended) {
+            replays.push_back(recorder.finish(gs));
+            endMatch(gs, host);
+        }
+    }
+    return replays;
+}
+
+} // namespace
+
+// The later matches of a window replay as well as the first: the state the replay checks names
+// the sprites a sprite refers to (an axe's thrower) by what the match itself made, never by
+// what the matches before it left in the sprite engine.
+TEST_F(ComputerTest, ConsecutiveMatchesReplayFromTheirKeys)
+{
+    for (const int computer : {0, 3}) {
+        SCOPED_TRACE(computer);
+        const Case &c = cases[0];
+        const Settings s = settings(c.env, 0, computer, c.weapons1, c.weapons2);
+        const std::vector<Replay> replays = recordMatches(s, 3, 1500);
+        ASSERT_EQ(replays.size(), 3u);
+        for (std::size_t m = 0; m < replays.size(); ++m) {
+            SCOPED_TRACE(m);
+            const Replay &replay = replays[m];
+            GameState gs;
+            RecordingHost host;
+            ReplayMatch match(replay);
+            ASSERT_TRUE(match.setUp(gs, host, locateReplayFiles(replay)));
+            std::optional<std::uint32_t> diverged = match.check(gs, 0);
+            ReplayCursor cursor(replay);
+            while (!diverged && !cursor.atEnd()) {
+                const StepResult r = step(gs, cursor.take());
+                diverged = match.check(gs, cursor.tickNumber());
+                if (r.outcome == StepResult::Outcome::ending)
+                    break;
+            }
+            EXPECT_FALSE(diverged)
+                << "diverged at tick " << *diverged << " of " << replay.ticks.size();
+        }
     }
 }

@@ -236,7 +236,7 @@ TEST(ReplayFormat, BadFilesSayWhatIsWrong)
         {"a zip archive", QByteArray("PK\x03\x04", 4) + QByteArray(100, 'x'), Kind::notReplay,
          "ZK3R"},
         {"header only", valid.left(16), Kind::damaged, "header"},
-        {"future version", fileAround(body, 2), Kind::futureVersion, "version 2"},
+        {"future version", fileAround(body, 3), Kind::futureVersion, "version 3"},
         {"version 0", fileAround(body, 0), Kind::damaged, "version 0"},
         {"a body larger than inflation allows", fileAround(body, 1, 60'000'000), Kind::damaged,
          "would be"},
