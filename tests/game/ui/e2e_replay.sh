@@ -21,7 +21,7 @@ xdotool windowactivate --sync "$id" 2>/dev/null || true
 sleep 0.2
 # Player 1 flies right and turns; player 2 fires its arrows (button 2, Tab) and turns.
 xdotool keydown Up
-sleep 0.6
+sleep 1.2
 xdotool keydown Left
 sleep 0.3
 xdotool keyup Left keyup Up
@@ -66,8 +66,14 @@ grep -q 'WaveList2:' "$folder/sim/trace.csv" ||
 # The game shows the replay: the arena (not a black screen), paused on Space, ended on Escape.
 QT_QPA_PLATFORM=xcb ALSOFT_DRIVERS=null "$folder/zk3" --replay "$replay" 2>"$folder/viewer.err" &
 game=$!
+# The countdown, then the arena; a loaded machine (a sanitized build) may take longer to show it.
 sleep 4.5
-import -window root "$folder/replay.png"
+for _ in $(seq 20); do
+  import -window root "$folder/replay.png"
+  mean=$(convert "$folder/replay.png" -colorspace gray -format '%[fx:mean]' info:)
+  awk -v m="$mean" 'BEGIN { exit !(m > 0.05) }' && break
+  sleep 1
+done
 xdotool key space
 sleep 0.5
 import -window root "$folder/paused.png"
