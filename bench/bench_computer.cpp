@@ -1,6 +1,7 @@
 // What a computer player's thinking costs beside the tick it thinks for: duels of two computer
 // players on the default arenas (the files of the program folder, 1024 x 768, 16 ms ticks), the
 // step and each player's thinking timed apart in the same run. Prints the figures at the end.
+#include "bench/quiethost.h"
 #include "game/rules/ai/autopilot.h"
 #include "game/rules/gameloop.h"
 #include "game/rules/gamestate.h"
@@ -16,31 +17,6 @@
 #include <vector>
 
 namespace {
-
-// No window, no waits, no sound device.
-class QuietHost : public MatchHost
-{
-public:
-    void showProgress(const QString &) override {}
-    void hideProgress() override {}
-    void wait(int) override {}
-    void failed(const QString &message, const QString &details) override
-    {
-        std::fprintf(stderr, "%s\n%s\n", qPrintable(message), qPrintable(details));
-    }
-    QImage grabScreen() override { return QImage(); }
-    void enterMatchMode() override {}
-    bool playsSound() const override { return false; }
-    void startDrawing() override { drawing_ = true; }
-    bool readyToDraw() const override { return drawing_; }
-    void present() override {}
-    int frameRate() const override { return 60; }
-    void stopTimer() override {}
-    void leaveMatchMode() override { drawing_ = false; }
-
-private:
-    bool drawing_ = false;
-};
 
 using Clock = std::chrono::steady_clock;
 
