@@ -104,6 +104,10 @@ TMain::~TMain()
     disconnect(focusWatch_);
     for (const QMetaObject::Connection &c : arenaWatch_)
         disconnect(c);
+    // The child widgets die after this body, and a list losing its popup still signals: no
+    // handler of the panel may run on what is already gone.
+    for (QObject *child : findChildren<QObject *>())
+        child->disconnect(this);
     display = nullptr;
 }
 

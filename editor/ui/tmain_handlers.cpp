@@ -122,8 +122,8 @@ void TMain::BeditExit()
 
 void TMain::onDisplay(void (TDisplay::*operation)())
 {
-    if (display)
-        guarded([&] { (display->*operation)(); });
+    if (TDisplay *target = display)
+        guarded([target, operation] { (target->*operation)(); });
 }
 
 void TMain::SpeedButton1Click()
