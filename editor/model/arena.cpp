@@ -233,9 +233,9 @@ void Arena::setBackground(const ImagePtr &picture)
     touch();
 }
 
-ObjectState Arena::created(const PanelValues &p) const
+// The panel's picture (its size with it) and the sprite values creating and applying share.
+void Arena::takePanelSprite(ObjectState &s, const PanelValues &p) const
 {
-    ObjectState s;
     s.picture = imglist.find(p.picture);
     EnvSprite &v = s.sprite;
     v.image = s.picture->name();
@@ -251,8 +251,14 @@ ObjectState Arena::created(const PanelValues &p) const
     v.material = p.material;
     v.hurt = p.hurt;
     v.push = p.push;
-    v.angle = 0;
-    v.alpha = 255;
+}
+
+ObjectState Arena::created(const PanelValues &p) const
+{
+    ObjectState s;
+    takePanelSprite(s, p);
+    s.sprite.angle = 0;
+    s.sprite.alpha = 255;
     s.funct = EnvFunct::zero();
     return s;
 }
@@ -260,23 +266,9 @@ ObjectState Arena::created(const PanelValues &p) const
 void Arena::changeset(Tstaticsprite &o, const PanelValues &p)
 {
     ObjectState s = stateOf(o);
-    s.picture = imglist.find(p.picture);
-    s.sprite.image = s.picture->name();
-    s.sprite.width = s.picture->width();
-    s.sprite.height = s.picture->height();
-    EnvSprite &v = s.sprite;
-    v.x = p.x;
-    v.y = p.y;
-    v.z = p.z;
-    v.live = p.live;
-    v.onhit = p.onhit;
-    v.onbrake = p.onbrake;
-    v.gibs = p.gibs;
-    v.material = p.material;
-    v.hurt = p.hurt;
-    v.push = p.push;
-    v.angle = p.angle;
-    v.alpha = p.alpha;
+    takePanelSprite(s, p);
+    s.sprite.angle = p.angle;
+    s.sprite.alpha = p.alpha;
     // A row that fails stops here: the rows before it and the sprite's values stay applied.
     struct Apply
     {

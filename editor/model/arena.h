@@ -118,6 +118,7 @@ signals:
     void headerChanged();
 
 private:
+    void takePanelSprite(ObjectState &state, const PanelValues &panel) const;
     EnvHeader header_ = EnvHeader::editorShownDefaults();
     std::vector<Tstaticsprite *> objects_;
     SpriteRef<Tstaticsprite> selected_;
