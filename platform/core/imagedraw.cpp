@@ -50,6 +50,7 @@ struct Prepared
     QImage image;  // the stretched or turned pattern
     QPoint offset; // of the image's top-left from the rotation centre
     bool opaque = false;
+    std::vector<pixelblend::RowSpan> spans; // of the image's rows, for drawing it directly
 };
 
 // The prepared pictures, found by one probe of a flat table in the common case. When the pixels
@@ -295,6 +296,7 @@ const Prepared *preparedPattern(const ImageEntry &entry, const QRect &source, in
     }
     p.end();
     made.opaque = use == Use::stretch && fullyOpaque(made.image, made.image.rect());
+    made.spans = pixelblend::rowSpans(made.image);
     return &cache().add(key, std::move(made));
 }
 
@@ -310,10 +312,16 @@ bool patternOpaque(const ImageEntry &entry, int pattern)
 
 // A picture at whole pixels, blended straight into the surface when the painter is in its plain
 // state (the same pixels, without the painter's cost per call); false when it is not.
-bool drawDirect(QPainter &p, const QImage &picture, const QRect &source, QPoint at, int alpha)
+bool drawDirect(QPainter &p, const QImage &picture, const QRect &source, QPoint at, int alpha,
+                const pixelblend::RowSpan *spans = nullptr)
 {
     const auto surface = pixelblend::plainSurface(p);
-    return surface && pixelblend::draw(*surface, picture, source, at, alpha);
+    return surface && pixelblend::draw(*surface, picture, source, at, alpha, spans);
+}
+
+bool drawDirect(QPainter &p, const Prepared &prepared, QPoint at, int alpha)
+{
+    return drawDirect(p, prepared.image, prepared.image.rect(), at, alpha, prepared.spans.data());
 }
 
 } // namespace
@@ -347,7 +355,7 @@ void ImageEntry::drawBlended(QPainter &p, const QRect &dest, int pattern, int al
     }
     const Prepared *prepared =
         preparedPattern(*this, source, pattern, dest.width(), dest.height(), 0);
-    if (prepared && drawDirect(p, prepared->image, prepared->image.rect(), dest.topLeft(), alpha))
+    if (prepared && drawDirect(p, *prepared, dest.topLeft(), alpha))
         return;
     withAlpha(p, alpha, [&] {
         if (!prepared) {
@@ -378,8 +386,7 @@ void ImageEntry::drawRotatedBlended(QPainter &p, QPoint centre, int width, int h
         return;
     }
     const Prepared *prepared = preparedPattern(*this, source, pattern, width, height, turn);
-    if (prepared &&
-        drawDirect(p, prepared->image, prepared->image.rect(), centre + prepared->offset, alpha))
+    if (prepared && drawDirect(p, *prepared, centre + prepared->offset, alpha))
         return;
     withAlpha(p, alpha, [&] {
         if (prepared)

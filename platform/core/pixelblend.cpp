@@ -50,6 +50,67 @@ void blendPlain(std::uint32_t *dst, const std::uint32_t *src, int count, int con
     }
 }
 
+// The rows of one picture drawn into the surface: the row loop is kept inside the blending
+// functions, since a sprite of a few pixels a row would otherwise pay a call and a dispatch for
+// every row.
+struct Rows
+{
+    std::uint32_t *dst;       // the first row's first pixel, at picture column `from`
+    qsizetype dstWords;       // from one surface row to the next
+    const std::uint32_t *src; // the first row's pixel at column 0 of the picture
+    qsizetype srcWords;       // from one picture row to the next
+    long long count;          // rows
+    long long from, to;       // picture columns [from, to) land on the surface
+    const RowSpan *spans;     // the first row's span, or null
+    int constAlpha;
+};
+
+// The surface is far larger than the processor's nearer caches and a picture's rows lie a
+// surface line apart, which no hardware prefetcher follows: the rows a little ahead are asked
+// for, or every row waits for its pixels.
+constexpr long long rowsAhead = 4;
+
+// Calls blend(dst, src, count) for the part of every row worth reading, and asks for the
+// surface's pixels of later rows first.
+template <class Blend> inline void walkRows(const Rows &r, Blend blend)
+{
+    auto part = [&r](long long row, long long &a, long long &b) {
+        a = r.from;
+        b = r.to;
+        if (r.spans) {
+            a = std::max<long long>(a, r.spans[row].begin);
+            b = std::min<long long>(b, r.spans[row].end);
+        }
+        return a < b;
+    };
+    auto prefetch = [&](long long row) {
+        long long a, b;
+        if (row >= r.count || !part(row, a, b))
+            return;
+        const auto *start = reinterpret_cast<const char *>(r.dst + row * r.dstWords + (a - r.from));
+        const char *end = start + (b - a) * 4;
+        for (const char *p = start; p < end; p += 64)
+            __builtin_prefetch(p, 1);
+        __builtin_prefetch(end - 1, 1);
+    };
+    for (long long row = 0; row < rowsAhead; ++row)
+        prefetch(row);
+    for (long long row = 0; row < r.count; ++row) {
+        prefetch(row + rowsAhead);
+        long long a, b;
+        if (!part(row, a, b))
+            continue;
+        blend(r.dst + row * r.dstWords + (a - r.from), r.src + row * r.srcWords + a, int(b - a));
+    }
+}
+
+void blendRowsPlain(const Rows &r)
+{
+    walkRows(r, [&r](std::uint32_t *dst, const std::uint32_t *src, int count) {
+        blendPlain(dst, src, count, r.constAlpha);
+    });
+}
+
 #ifdef PIXELBLEND_AVX2
 
 // byteMul of eight pixels, each 16-bit half by its own multiplier.
@@ -100,8 +161,8 @@ __attribute__((target("avx2"))) inline void blend8(std::uint32_t *dst, const std
         _mm256_maskstore_epi32(reinterpret_cast<int *>(dst), lanes, result);
 }
 
-__attribute__((target("avx2"))) void blendAvx2(std::uint32_t *dst, const std::uint32_t *src,
-                                               int count, int constAlpha)
+__attribute__((target("avx2"))) inline void blendAvx2(std::uint32_t *dst, const std::uint32_t *src,
+                                                      int count, int constAlpha)
 {
     int i = 0;
     const __m256i every = _mm256_set1_epi32(-1);
@@ -112,6 +173,13 @@ __attribute__((target("avx2"))) void blendAvx2(std::uint32_t *dst, const std::ui
         const __m256i lanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(count - i), lane);
         blend8(dst + i, src + i, lanes, false, constAlpha);
     }
+}
+
+__attribute__((target("avx2"))) void blendRowsAvx2(const Rows &r)
+{
+    walkRows(r, [&r](std::uint32_t *dst, const std::uint32_t *src, int count) {
+        blendAvx2(dst, src, count, r.constAlpha);
+    });
 }
 
 bool hasAvx2()
@@ -173,7 +241,26 @@ std::optional<Surface> plainSurface(QPainter &p)
     return Surface{bits, image->bytesPerLine() / 4, image->width(), image->height()};
 }
 
-bool draw(const Surface &surface, const QImage &picture, const QRect &source, QPoint at, int alpha)
+std::vector<RowSpan> rowSpans(const QImage &picture)
+{
+    std::vector<RowSpan> spans(size_t(std::max(picture.height(), 0)), RowSpan{0, 0});
+    if (picture.format() != QImage::Format_ARGB32_Premultiplied)
+        return spans;
+    const int w = picture.width();
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto *line = reinterpret_cast<const std::uint32_t *>(picture.constScanLine(y));
+        int begin = 0, end = w;
+        while (begin < w && line[begin] == 0)
+            ++begin;
+        while (end > begin && line[end - 1] == 0)
+            --end;
+        spans[size_t(y)] = {std::uint32_t(begin), std::uint32_t(begin < end ? end : begin)};
+    }
+    return spans;
+}
+
+bool draw(const Surface &surface, const QImage &picture, const QRect &source, QPoint at, int alpha,
+          const RowSpan *spans)
 {
     if (picture.format() != QImage::Format_ARGB32_Premultiplied || !picture.rect().contains(source))
         return false;
@@ -188,13 +275,26 @@ bool draw(const Surface &surface, const QImage &picture, const QRect &source, QP
         std::min<long long>((long long)at.y() + source.height(), surface.height);
     if (left >= right || top >= bottom)
         return true;
-    const int columns = int(right - left);
-    for (long long y = top; y < bottom; ++y) {
-        const auto *from = reinterpret_cast<const std::uint32_t *>(
-                               picture.constScanLine(int(source.top() + (y - at.y())))) +
-                           (source.left() + (left - at.x()));
-        blendRow(surface.bits + y * surface.wordsPerLine + left, from, columns, constAlpha);
+    const long long from = source.left() + (left - at.x());
+    const long long firstRow = source.top() + (top - at.y());
+    const auto *pixels = reinterpret_cast<const std::uint32_t *>(picture.constBits());
+    const qsizetype pictureWords = picture.bytesPerLine() / 4;
+    const Rows rows{surface.bits + top * surface.wordsPerLine + left,
+                    surface.wordsPerLine,
+                    pixels + firstRow * pictureWords,
+                    pictureWords,
+                    bottom - top,
+                    from,
+                    from + (right - left),
+                    spans ? spans + firstRow : nullptr,
+                    constAlpha};
+#ifdef PIXELBLEND_AVX2
+    if (hasAvx2()) {
+        blendRowsAvx2(rows);
+        return true;
     }
+#endif
+    blendRowsPlain(rows);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <QRect>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 class QPainter;
 
@@ -27,10 +28,21 @@ struct Surface
 // Nothing otherwise, or while the direct way is switched off.
 std::optional<Surface> plainSurface(QPainter &painter);
 
+// The columns [begin, end) of one row of a picture outside which every pixel is 0 (clear, and
+// so leaving the surface as it is); begin == end for a row with nothing to draw.
+struct RowSpan
+{
+    std::uint32_t begin, end;
+};
+// One span for each row of the picture (ARGB32 premultiplied).
+std::vector<RowSpan> rowSpans(const QImage &picture);
+
 // Draws `source` of `picture` (ARGB32 premultiplied) with its top-left at `at`, as the painter
 // would after setOpacity(alpha / 255.0); alpha 255 and above draws opaque, 0 and below nothing.
+// With `spans` (from rowSpans of this picture) the clear ends of its rows are not even read.
 // False, having drawn nothing, for a picture of another format or a source outside it.
-bool draw(const Surface &surface, const QImage &picture, const QRect &source, QPoint at, int alpha);
+bool draw(const Surface &surface, const QImage &picture, const QRect &source, QPoint at, int alpha,
+          const RowSpan *spans = nullptr);
 
 // The painter's constant alpha for an opacity of alpha / 255: 256 is opaque.
 int constantAlpha(int alpha);

@@ -61,7 +61,15 @@ TEST(PixelBlend, PicturesLandWhereThePainterPutsThemAndAreCutAtTheEdges)
 {
     std::mt19937 random(11);
     for (int round = 0; round < 400; ++round) {
-        const QImage sheet = randomPicture(random, 1 + int(random() % 40), 1 + int(random() % 30));
+        QImage sheet = randomPicture(random, 1 + int(random() % 40), 1 + int(random() % 30));
+        // Clear ends of rows, whole clear rows and clear pixels within: what the spans skip.
+        for (int y = 0; y < sheet.height(); ++y) {
+            const int clearLeft = int(random() % (sheet.width() + 1));
+            const int clearRight = int(random() % (sheet.width() + 1));
+            for (int x = 0; x < sheet.width(); ++x)
+                if (x < clearLeft || x >= sheet.width() - clearRight || y % 7 == 3)
+                    sheet.setPixel(x, y, 0);
+        }
         const QRect source = QRect(int(random() % sheet.width()), int(random() % sheet.height()),
                                    sheet.width(), sheet.height()) &
                              sheet.rect();
@@ -69,6 +77,7 @@ TEST(PixelBlend, PicturesLandWhereThePainterPutsThemAndAreCutAtTheEdges)
         const int alpha = int(random() % 300) - 20;
         QImage expected = randomPicture(random, 50, 40);
         QImage drawn = expected;
+        QImage drawnBySpans = expected;
         {
             QPainter p(&expected);
             if (alpha < 255)
@@ -81,6 +90,12 @@ TEST(PixelBlend, PicturesLandWhereThePainterPutsThemAndAreCutAtTheEdges)
         ASSERT_TRUE(pixelblend::draw(*surface, sheet, source, at, alpha));
         p.end();
         ASSERT_EQ(drawn, expected) << "round " << round;
+        QPainter bySpans(&drawnBySpans);
+        const auto spans = pixelblend::rowSpans(sheet);
+        ASSERT_TRUE(pixelblend::draw(*pixelblend::plainSurface(bySpans), sheet, source, at, alpha,
+                                     spans.data()));
+        bySpans.end();
+        ASSERT_EQ(drawnBySpans, expected) << "round " << round << ", skipping clear ends";
     }
 }
 
