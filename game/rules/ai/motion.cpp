@@ -7,39 +7,12 @@
 
 namespace ai {
 
-QPointF heading(int angleUnits)
-{
-    // Whole degrees repeat every 256 units (unitsToDegrees(a + 256) = unitsToDegrees(a) + 360).
-    static const std::array<QPointF, 256> table = [] {
-        std::array<QPointF, 256> t;
-        for (int a = 0; a < 256; ++a)
-            t[std::size_t(a)] = directionOf(a);
-        return t;
-    }();
-    return table[std::size_t(angleUnits & 255)];
-}
-
-void stepPlayer(PlayerFlight &f, Steer keys, const PlayerTraits &traits, int moveCount)
-{
-    const int mc = moveCount;
-    f.angle += keys.turn * units::div(mc, 5);
-    if (!traits.lowPower) {
-        if (keys.thrust > 0)
-            f.thrust = traits.speed;
-        else if (keys.thrust < 0)
-            f.thrust = -traits.speed / 3;
-    }
-    const QPointF d = heading(f.angle);
-    f.vx += d.x() * f.thrust * mc / 15;
-    f.vy += d.y() * f.thrust * mc / 15;
-    const double thrustDamping = traits.inWater ? 0.7 : 0.9;
-    const double damping = traits.inWater ? 0.7 : 0.95;
-    f.thrust *= thrustDamping;
-    f.vx *= damping;
-    f.vy *= damping;
-    f.x += f.vx;
-    f.y += f.vy;
-}
+const std::array<QPointF, 256> headingTable = [] {
+    std::array<QPointF, 256> t;
+    for (int a = 0; a < 256; ++a)
+        t[std::size_t(a)] = directionOf(a);
+    return t;
+}();
 
 void stepShot(ShotFlight &s, int moveCount)
 {

@@ -1,14 +1,22 @@
 #pragma once
 
 #include <QPointF>
+#include <array>
 
 // How things fly, move by move, as the sprites' own moves compute it: the controller's model of
 // a player under held keys and of every kind of shot, so that it can look ahead without touching
 // the match. Positions are centres, velocities pixels per move, angles 256 units per turn.
 namespace ai {
 
+// The directions of the 256 angle units, as directionOf gives them.
+extern const std::array<QPointF, 256> headingTable;
+
 // directionOf(angle) from a table: the same whole-degree directions, without the trigonometry.
-QPointF heading(int angleUnits);
+// Whole degrees repeat every 256 units (unitsToDegrees(a + 256) = unitsToDegrees(a) + 360).
+inline QPointF heading(int angleUnits)
+{
+    return headingTable[std::size_t(angleUnits & 255)];
+}
 
 // A player in flight.
 struct PlayerFlight
@@ -36,8 +44,28 @@ struct Steer
 };
 
 // One move of a player holding these keys (sliding aside): turning by mc div 5, thrust, damping
-// and position.
-void stepPlayer(PlayerFlight &f, Steer keys, const PlayerTraits &traits, int moveCount);
+// and position. Inline: the movement plan flies thousands of these a tick.
+inline void stepPlayer(PlayerFlight &f, Steer keys, const PlayerTraits &traits, int moveCount)
+{
+    const int mc = moveCount;
+    f.angle += keys.turn * (mc / 5); // mc div 5: C++ division also rounds toward zero
+    if (!traits.lowPower) {
+        if (keys.thrust > 0)
+            f.thrust = traits.speed;
+        else if (keys.thrust < 0)
+            f.thrust = -traits.speed / 3;
+    }
+    const QPointF d = heading(f.angle);
+    f.vx += d.x() * f.thrust * mc / 15;
+    f.vy += d.y() * f.thrust * mc / 15;
+    const double thrustDamping = traits.inWater ? 0.7 : 0.9;
+    const double damping = traits.inWater ? 0.7 : 0.95;
+    f.thrust *= thrustDamping;
+    f.vx *= damping;
+    f.vy *= damping;
+    f.x += f.vx;
+    f.y += f.vy;
+}
 
 // The shots a player or a turret launches.
 enum class ShotKind { arrow, flame, gun, axe, pulse };

@@ -1,6 +1,7 @@
 #include "game/rules/ai/scene.h"
 
 #include "game/rules/gamestate.h"
+#include "game/rules/sprites/spritekind.h"
 #include "game/rules/sprites/taxe.h"
 #include "game/rules/sprites/tdorazacka.h"
 #include "game/rules/sprites/tfunct.h"
@@ -78,16 +79,16 @@ QPointF centreOf(const TSprite &s)
 // The kind and damage of a shot, or false for a sprite that is no shot.
 bool shotKind(const Tstrela &s, ShotKind &kind, double &damage)
 {
-    if (dynamic_cast<const Tplamen *>(&s)) {
+    if (spriteAs<Tplamen>(&s)) {
         kind = ShotKind::flame;
         damage = 2;
-    } else if (dynamic_cast<const Tgun *>(&s)) {
+    } else if (spriteAs<Tgun>(&s)) {
         kind = ShotKind::gun;
         damage = 2;
-    } else if (dynamic_cast<const Taxe *>(&s)) {
+    } else if (spriteAs<Taxe>(&s)) {
         kind = ShotKind::axe;
         damage = 30;
-    } else if (dynamic_cast<const Tpulz *>(&s)) {
+    } else if (spriteAs<Tpulz>(&s)) {
         kind = ShotKind::pulse;
         damage = 0;
     } else {
@@ -102,7 +103,7 @@ void addShot(Scene &scene, const Tstrela &s, const Tplayer &me, int noticeMs)
     ShotKind kind;
     double damage;
     shotKind(s, kind, damage);
-    const auto *flame = dynamic_cast<const Tplamen *>(&s);
+    const auto *flame = spriteAs<Tplamen>(&s);
     const bool mine = s.owner() == &me;
     if (mine) {
         if (kind == ShotKind::pulse)
@@ -132,7 +133,7 @@ void addShot(Scene &scene, const Tstrela &s, const Tplayer &me, int noticeMs)
 
 void addGhost(Scene &scene, const Tghost &g, const Tplayer &me, int noticeMs)
 {
-    const bool isMine = dynamic_cast<const Tmine *>(&g) != nullptr;
+    const bool isMine = spriteAs<Tmine>(&g) != nullptr;
     const Tplayer *owner = g.owner.get();
     if (owner == &me) {
         if (isMine)
@@ -218,15 +219,15 @@ Scene observe(const GameState &gs, const Tplayer &me, const Tplayer &foe, int mo
     for (const TSprite *sprite : gs.engine.sprites()) {
         if (sprite->dead())
             continue;
-        if (const auto *shot = dynamic_cast<const Tstrela *>(sprite))
+        if (const auto *shot = spriteAs<Tstrela>(sprite))
             addShot(scene, *shot, me, noticeMs);
-        else if (const auto *ghost = dynamic_cast<const Tghost *>(sprite))
+        else if (const auto *ghost = spriteAs<Tghost>(sprite))
             addGhost(scene, *ghost, me, noticeMs);
-        else if (const auto *finisher = dynamic_cast<const Tdorazacka *>(sprite))
+        else if (const auto *finisher = spriteAs<Tdorazacka>(sprite))
             addFinisher(scene, *finisher);
-        else if (const auto *object = dynamic_cast<const Tstaticsprite *>(sprite))
+        else if (const auto *object = spriteAs<Tstaticsprite>(sprite))
             addBlock(scene, *object);
-        else if (const auto *funct = dynamic_cast<const Tfunct *>(sprite))
+        else if (const auto *funct = spriteAs<Tfunct>(sprite))
             addWatch(scene, *funct, gs);
     }
     return scene;
