@@ -15,18 +15,20 @@ ai::Profile ComputerPlayer::profileOf(Strength strength)
     ai::Profile p;
     switch (strength) {
     case Strength::easy:
-        p.reactionMs = 350;
-        p.aimSpread = 8; // about 11 degrees
+        // A beginner's opponent: sees a second late, aims roughly and changes its mind about
+        // five times a second.
+        p.reactionMs = 1000;
+        p.aimSpread = 10; // about 14 degrees
         p.horizon = 12;
         p.wideSearch = false;
-        p.decisionTicks = 5;
+        p.decisionTicks = 12;
         p.slack = 12;
         p.anticipation = 0;
         p.planning = 1;
         break;
     case Strength::medium:
-        p.reactionMs = 200;
-        p.aimSpread = 4; // about 6 degrees
+        p.reactionMs = 280;
+        p.aimSpread = 5; // about 7 degrees
         p.horizon = 22;
         p.wideSearch = true;
         p.decisionTicks = 3;

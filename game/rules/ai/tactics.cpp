@@ -472,9 +472,8 @@ void mineTrap(const Scene &scene, Intent &it, TacticMemory &memory)
     it.layMine = length(me.centre() - spot) < 30 && length(me.velocity()) < 3;
 }
 
-} // namespace
-
-Intent decideIntent(const Scene &scene, const Forecast &fc, const Profile &profile,
+// The weapon the position is chosen for, where to be and where to face.
+Intent chooseIntent(const Scene &scene, const Forecast &fc, const Profile &profile,
                     TacticMemory &memory, std::mt19937 &rng)
 {
     const Actor &me = scene.me, &foe = scene.foe;
@@ -576,6 +575,20 @@ Intent decideIntent(const Scene &scene, const Forecast &fc, const Profile &profi
         return it;
     }
     herd(scene, fc, it, memory);
+    return it;
+}
+
+} // namespace
+
+Intent decideIntent(const Scene &scene, const Forecast &fc, const Profile &profile,
+                    TacticMemory &memory, std::mt19937 &rng)
+{
+    Intent it = chooseIntent(scene, fc, profile, memory, rng);
+    // Two players each waiting in a spot the other's shots do not reach (under the trees, off
+    // the screen, out of a turret's box) would wait for ever: as the match drags on, getting to
+    // the chosen spot counts more and a turret's box less.
+    it.goalWeight *= 1 + 3 * it.urgency;
+    it.watchWeight *= 1 - 0.8 * it.urgency;
     return it;
 }
 

@@ -126,7 +126,7 @@ TEST_F(ComputerTest, ItsKeysAreAllItGivesTheMatch)
                 ASSERT_TRUE(offeredWeaponNames().contains(name)) << qPrintable(name);
         const Played played = play(s, 11, 4000);
         EXPECT_EQ(played.thinkingWrites, 0);
-        ASSERT_GT(played.keys.size(), 100u);
+        ASSERT_GT(played.keys.size(), 60u);
         // It does play: it thrusts and fires.
         int thrusts = 0, shots = 0;
         for (const Keys &k : played.keys) {
@@ -134,7 +134,7 @@ TEST_F(ComputerTest, ItsKeysAreAllItGivesTheMatch)
             shots += k[0].held(KeyState::Button1) || k[0].held(KeyState::Button2) ||
                      k[0].held(KeyState::Button3);
         }
-        EXPECT_GT(thrusts, 10);
+        EXPECT_GT(thrusts, 5);
         EXPECT_GT(shots, 0);
         // A person's keys (player 2 in the last case) come from the keyboard unchanged.
         if (c.computer2 == 0) {
