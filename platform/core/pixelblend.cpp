@@ -190,6 +190,20 @@ bool hasAvx2()
 
 #endif
 
+// The rows by the widest instructions the processor has, unless `plain` asks for the
+// one-pixel-at-a-time loop.
+void blendRows(const Rows &rows, bool plain)
+{
+#ifdef PIXELBLEND_AVX2
+    if (!plain && hasAvx2()) {
+        blendRowsAvx2(rows);
+        return;
+    }
+#endif
+    (void)plain;
+    blendRowsPlain(rows);
+}
+
 } // namespace
 
 void setEnabled(bool on)
@@ -210,14 +224,7 @@ int constantAlpha(int alpha)
 
 void blendRow(std::uint32_t *dst, const std::uint32_t *src, int count, int constAlpha, bool plain)
 {
-#ifdef PIXELBLEND_AVX2
-    if (!plain && hasAvx2()) {
-        blendAvx2(dst, src, count, constAlpha);
-        return;
-    }
-#endif
-    (void)plain;
-    blendPlain(dst, src, count, constAlpha);
+    blendRows(Rows{dst, 0, src, 0, 1, 0, count, nullptr, constAlpha}, plain);
 }
 
 std::optional<Surface> plainSurface(QPainter &p)
@@ -288,13 +295,7 @@ bool draw(const Surface &surface, const QImage &picture, const QRect &source, QP
                     from + (right - left),
                     spans ? spans + firstRow : nullptr,
                     constAlpha};
-#ifdef PIXELBLEND_AVX2
-    if (hasAvx2()) {
-        blendRowsAvx2(rows);
-        return true;
-    }
-#endif
-    blendRowsPlain(rows);
+    blendRows(rows, false);
     return true;
 }
 

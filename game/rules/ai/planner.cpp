@@ -41,88 +41,106 @@ bool cornerWatched(const QRectF &box, QPointF c, HalfSize h)
     return inside(c.x() - h.w, c.y() - h.h) || inside(c.x() + h.w, c.y() + h.h);
 }
 
-// The hazards and blocks worth checking at each move of the look-ahead: those within reach of
-// any way of holding the keys. Checking only these gives exactly the result of checking all,
-// since the rest cannot overlap the player at that move.
-// One of them at one move: its centre and the sums of its and the player's half sizes, so
-// that the overlap test of every way flown is two subtractions and two comparisons.
+// How far the player can get from where it is in a number of moves, whatever keys it holds:
+// the speed grows by at most the full thrust a move and is damped by at least the slower
+// damping d, so after i moves it is at most d^i v + push (d + ... + d^i), and the way flown in
+// n moves at most v g[n] + push h[n].
+class Reach
+{
+public:
+    Reach(const Actor &me, int moveCount, int horizon)
+        : g_(std::size_t(horizon) + 1, 0.0), h_(std::size_t(horizon) + 1, 0.0)
+    {
+        const double thrust = std::max(std::abs(me.flight.thrust),
+                                       me.traits.lowPower ? 0.0 : double(me.traits.speed));
+        push_ = thrust * moveCount / 15;
+        double power = 1;
+        for (std::size_t n = 1; n < g_.size(); ++n) {
+            power *= damping;
+            g_[n] = g_[n - 1] + power;
+            h_[n] = h_[n - 1] + g_[n];
+        }
+    }
+
+    // A little over the bound, for the rounding of the flight's own arithmetic.
+    double after(double speed, int moves) const
+    {
+        const std::size_t n = std::size_t(moves);
+        return (speed * g_[n] + push_ * h_[n]) * 1.0001 + 1;
+    }
+
+private:
+    static constexpr double damping = 0.95;
+    double push_ = 0;
+    std::vector<double> g_, h_;
+};
+
+// One hazard or block at one move: its centre and the sums of its and the player's half sizes,
+// so that the overlap test of every way flown is two subtractions and two comparisons.
 struct Probe
 {
     double x, y, w, h;
     std::size_t index; // into the scene's hazards or blocks
 };
 
-struct Nearby
+// The hazards (or blocks) worth checking at each move of the look-ahead: those within reach of
+// any way of holding the keys. Checking only these gives exactly the result of checking all,
+// since the rest cannot overlap the player at that move.
+class Probes
 {
-    std::vector<std::size_t> hazardStart, blockStart; // per move k: [start[k], start[k + 1])
-    std::vector<Probe> hazards, blocks;
+public:
+    // Keeps the one centred at `c` with half size `h` for the current move if the player, now
+    // centred at `at` with half size `me`, can reach it within `reach`.
+    void add(QPointF at, HalfSize me, double reach, QPointF c, HalfSize h, std::size_t index)
+    {
+        const double w = me.w + h.w, height = me.h + h.h;
+        if (std::abs(c.x() - at.x()) < reach + w && std::abs(c.y() - at.y()) < reach + height)
+            probes_.push_back({c.x(), c.y(), w, height, index});
+    }
+    // Ends the current move's list.
+    void endMove() { start_.push_back(probes_.size()); }
+
+    // Calls touched(index) for each one of move k that the player centred at `at` overlaps (as
+    // overlaps() answers), in the scene's order.
+    template <class Touched> void eachTouched(int k, QPointF at, Touched touched) const
+    {
+        for (std::size_t j = start_[std::size_t(k)]; j < start_[std::size_t(k) + 1]; ++j) {
+            const Probe &p = probes_[j];
+            const double dx = at.x() - p.x, dy = at.y() - p.y;
+            if ((dx < 0 ? -dx : dx) < p.w && (dy < 0 ? -dy : dy) < p.h)
+                touched(p.index);
+        }
+    }
+
+private:
+    std::vector<std::size_t> start_{0}; // move k's are [start_[k], start_[k + 1])
+    std::vector<Probe> probes_;
 };
 
-// Whether the player centred at `at` overlaps it (as overlaps() answers).
-inline bool touches(QPointF at, const Probe &p)
+struct Nearby
 {
-    const double dx = at.x() - p.x, dy = at.y() - p.y;
-    return (dx < 0 ? -dx : dx) < p.w && (dy < 0 ? -dy : dy) < p.h;
-}
+    Probes hazards, blocks;
+};
 
-// How far the player can be from where it is now after each move, whatever keys it holds: the
-// speed grows by at most the full thrust a move and is damped by at least the slower damping.
-double reachPush(const Actor &me, int moveCount)
-{
-    const double thrust =
-        std::max(std::abs(me.flight.thrust), me.traits.lowPower ? 0.0 : double(me.traits.speed));
-    // A little over the bound, for the rounding of the flight's own arithmetic.
-    return thrust * moveCount / 15 * 1.0001;
-}
-
-std::vector<double> reachOf(const Actor &me, int moveCount, int horizon)
-{
-    const double push = reachPush(me, moveCount);
-    std::vector<double> reach(std::size_t(horizon) + 1, 0.0);
-    double speed = std::hypot(me.flight.vx, me.flight.vy);
-    for (int k = 1; k <= horizon; ++k) {
-        speed = (speed + push) * 0.95;
-        reach[std::size_t(k)] = reach[std::size_t(k - 1)] + speed;
-    }
-    for (double &r : reach)
-        r = r * 1.0001 + 1;
-    return reach;
-}
-
-bool withinReach(QPointF at, QPointF other, double reach, HalfSize a, HalfSize b)
-{
-    return std::abs(other.x() - at.x()) < reach + a.w + b.w &&
-           std::abs(other.y() - at.y()) < reach + a.h + b.h;
-}
-
-Nearby nearby(const Scene &scene, const Forecast &fc, int horizon)
+Nearby nearby(const Scene &scene, const Forecast &fc, const Reach &reach, int horizon)
 {
     const Actor &me = scene.me;
     const QPointF at = me.centre();
-    const std::vector<double> reach = reachOf(me, scene.moveCount, horizon);
+    const double speed = std::hypot(me.flight.vx, me.flight.vy);
     Nearby n;
-    n.hazardStart.push_back(0);
-    n.blockStart.push_back(0);
     for (int k = 0; k <= horizon; ++k) {
-        const double r = reach[std::size_t(k)];
+        const double r = reach.after(speed, k);
         for (std::size_t i = 0; i < scene.hazards.size(); ++i) {
             const auto &path = fc.hazardPath[i];
-            if (std::size_t(k) >= path.size())
-                continue;
-            const QPointF c = path[std::size_t(k)];
-            const HalfSize h = scene.hazards[i].half;
-            if (withinReach(at, c, r, me.half, h))
-                n.hazards.push_back({c.x(), c.y(), me.half.w + h.w, me.half.h + h.h, i});
+            if (std::size_t(k) < path.size())
+                n.hazards.add(at, me.half, r, path[std::size_t(k)], scene.hazards[i].half, i);
         }
         for (std::size_t i = 0; i < scene.blocks.size(); ++i) {
             const QRectF &rect = scene.blocks[i].rect;
-            const QPointF c = rect.center();
-            const HalfSize h{rect.width() / 2, rect.height() / 2};
-            if (withinReach(at, c, r, me.half, h))
-                n.blocks.push_back({c.x(), c.y(), me.half.w + h.w, me.half.h + h.h, i});
+            n.blocks.add(at, me.half, r, rect.center(), {rect.width() / 2, rect.height() / 2}, i);
         }
-        n.hazardStart.push_back(n.hazards.size());
-        n.blockStart.push_back(n.blocks.size());
+        n.hazards.endMove();
+        n.blocks.endMove();
     }
     return n;
 }
@@ -170,33 +188,25 @@ void Flyer::move(Steer keys)
     stepPlayer(f, keys, me.traits, scene.moveCount);
     const QPointF at(f.x, f.y);
     double harm = 0;
-    for (std::size_t j = near.hazardStart[std::size_t(k)]; j < near.hazardStart[std::size_t(k) + 1];
-         ++j) {
-        const Probe &probe = near.hazards[j];
-        if (!touches(at, probe))
-            continue;
-        const Hazard &h = scene.hazards[probe.index];
+    near.hazards.eachTouched(k, at, [&](std::size_t i) {
+        const Hazard &h = scene.hazards[i];
         if (h.pulse)
             harm += (me.lowPower > 0 ? -5 : 25) * h.weight;
         else
             harm += h.damage * (me.shielded ? 0.3 : 1.0) * h.weight;
-    }
+    });
     double place = 0;
-    for (std::size_t j = near.blockStart[std::size_t(k)]; j < near.blockStart[std::size_t(k) + 1];
-         ++j) {
-        const Probe &probe = near.blocks[j];
-        if (!touches(at, probe))
-            continue;
-        const Block *b = &scene.blocks[probe.index];
-        if (b->water)
+    near.blocks.eachTouched(k, at, [&](std::size_t i) {
+        const Block &b = scene.blocks[i];
+        if (b.water)
             place += 1.5;
         else {
-            harm += b->hurt;
+            harm += b.hurt;
             if (!bumped)
                 place += 20; // a bounce throws every plan away
             bumped = true;
         }
-    }
+    });
     for (const Watch &w : scene.watches) {
         if (!cornerWatched(w.box, at, me.half))
             continue;
@@ -267,30 +277,19 @@ bool facingNear(int angle, double heading)
 class Pruning
 {
 public:
-    Pruning(const Scene &scene, const Intent &intent, int horizon)
-        : intent_(intent), horizon_(horizon), active_(scene.me.lowPower <= 0),
-          push_(reachPush(scene.me, scene.moveCount)), g_(std::size_t(horizon) + 1, 0.0),
-          h_(std::size_t(horizon) + 1, 0.0)
+    Pruning(const Scene &scene, const Intent &intent, const Reach &reach, int horizon)
+        : intent_(intent), reach_(reach), horizon_(horizon),
+          active_(scene.me.lowPower <= 0 && intent.goalWeight > 0)
     {
-        // With damping d the speed after i more moves is at most d^i v + push (d + ... + d^i),
-        // so the way flown in n moves is at most v g[n] + push h[n].
-        double power = 1;
-        for (std::size_t n = 1; n < g_.size(); ++n) {
-            power *= damping;
-            g_[n] = g_[n - 1] + power;
-            h_[n] = h_[n - 1] + g_[n];
-        }
     }
 
     // The least the flight can still cost at its end (without the penalty for a change of mind);
     // minus infinity where nothing is given up.
     double least(const Flyer &flyer) const
     {
-        if (!active_ || intent_.goalWeight <= 0)
+        if (!active_)
             return -std::numeric_limits<double>::infinity();
-        const std::size_t left = std::size_t(horizon_ - flyer.k);
-        const double speed = std::hypot(flyer.f.vx, flyer.f.vy);
-        const double reach = (speed * g_[left] + push_ * h_[left]) * 1.0001 + 1;
+        const double reach = reach_.after(std::hypot(flyer.f.vx, flyer.f.vy), horizon_ - flyer.k);
         const double distance =
             std::hypot(flyer.f.x - intent_.goal.x(), flyer.f.y - intent_.goal.y());
         return flyer.out.cost +
@@ -298,12 +297,10 @@ public:
     }
 
 private:
-    static constexpr double damping = 0.95;
     const Intent &intent_;
+    const Reach &reach_;
     int horizon_;
     bool active_;
-    double push_;
-    std::vector<double> g_, h_;
 };
 
 // How often (in moves) a flight is checked for being hopeless.
@@ -357,14 +354,15 @@ Steer planSteer(const Scene &scene, const Forecast &fc, const Intent &intent,
             headings.erase(headings.begin() + std::ptrdiff_t(i));
         else
             ++i;
-    const Nearby near = nearby(scene, fc, profile.horizon);
+    const Reach reach(me, scene.moveCount, profile.horizon);
+    const Nearby near = nearby(scene, fc, reach, profile.horizon);
     Way best{angle, 0, 0};
     Outcome bestOutcome{1e18, 0};
     const int h = profile.horizon, burst = 6;
     const Way programs[] = {{0, 1, h}, {0, 1, burst}, {0, 1, 1},      {0, 1, 1, 2},
                             {0, 0, 0}, {0, -1, 1},    {0, -1, burst}, {0, -1, h}};
     const int step = units::div(scene.moveCount, 5);
-    const Pruning pruning(scene, intent, h);
+    const Pruning pruning(scene, intent, reach, h);
     for (double heading : headings) {
         // A change of mind costs a little, so that near ties do not make it dither.
         const double penalty = std::abs(angleDifference(heading, memory.heading)) > 4 ? 0.3 : 0;
@@ -391,9 +389,8 @@ Steer planSteer(const Scene &scene, const Forecast &fc, const Intent &intent,
     }
     danger = bestOutcome.danger;
     memory.heading = best.heading;
-    const bool facing = std::abs(angleDifference(angle, best.heading)) <= 20;
-    return {turnToward(angle, best.heading, units::div(scene.moveCount, 5)),
-            best.thrustMoves > 0 && facing ? best.thrust : 0};
+    return {turnToward(angle, best.heading, step),
+            best.thrustMoves > 0 && facingNear(me.flight.angle, best.heading) ? best.thrust : 0};
 }
 
 } // namespace ai
