@@ -2,6 +2,7 @@
 // without a transform; stretched and rotated pictures are prepared once per entry, pattern, size
 // and angle and kept in a cache of bounded size, so a frame of many turning sprites costs plain
 // blits.
+#include "platform/core/banddraw.h"
 #include "platform/core/images.h"
 #include "platform/core/pixelblend.h"
 
@@ -79,15 +80,13 @@ public:
     const Prepared &add(const Key &key, Prepared made)
     {
         std::lock_guard lock(mutex_);
-        const qsizetype bytes = made.image.sizeInBytes();
-        while (!records_.empty() &&
-               (bytes_ + bytes > cacheBudgetBytes || records_.size() >= cacheMaxRecords))
-            evictOne();
+        bytes_ += made.image.sizeInBytes();
+        if (kept_ == 0)
+            trim(1);
         if (table_.size() < 2 * (records_.size() + 1))
             rehash(std::max<size_t>(64, 4 * (records_.size() + 1)));
         const size_t hash = KeyHash()(key);
         records_.push_back({key, std::move(made), hash, true});
-        bytes_ += bytes;
         size_t i = hash & mask();
         while (table_[i].record)
             i = (i + 1) & mask();
@@ -95,7 +94,28 @@ public:
         return records_.back().prepared;
     }
 
+    // Nothing is evicted while kept: recorded drawing points into the pictures.
+    void keep()
+    {
+        std::lock_guard lock(mutex_);
+        ++kept_;
+    }
+    void release()
+    {
+        std::lock_guard lock(mutex_);
+        if (--kept_ == 0)
+            trim(0);
+    }
+
 private:
+    // Evicts until the pictures fit the budget with room for `adding` more records.
+    void trim(size_t adding)
+    {
+        while (!records_.empty() &&
+               (bytes_ > cacheBudgetBytes || records_.size() + adding > cacheMaxRecords))
+            evictOne();
+    }
+
     struct Record
     {
         Key key;
@@ -178,7 +198,8 @@ private:
     std::vector<Record> records_;
     std::vector<Slot> table_; // a power of two, at most half full
     size_t hand_ = 0;
-    qsizetype bytes_ = 0;
+    qsizetype bytes_ = 0; // of the records, and of the one being added
+    int kept_ = 0;
 };
 
 DrawCache &cache()
@@ -315,6 +336,8 @@ bool patternOpaque(const ImageEntry &entry, int pattern)
 bool drawDirect(QPainter &p, const QImage &picture, const QRect &source, QPoint at, int alpha,
                 const pixelblend::RowSpan *spans = nullptr)
 {
+    if (BandedDrawing *recording = BandedDrawing::recording(p))
+        return pixelblend::plainState(p) && recording->add(picture, source, at, alpha, spans);
     const auto surface = pixelblend::plainSurface(p);
     return surface && pixelblend::draw(*surface, picture, source, at, alpha, spans);
 }
@@ -325,6 +348,16 @@ bool drawDirect(QPainter &p, const Prepared &prepared, QPoint at, int alpha)
 }
 
 } // namespace
+
+PreparedPicturesKept::PreparedPicturesKept()
+{
+    cache().keep();
+}
+
+PreparedPicturesKept::~PreparedPicturesKept()
+{
+    cache().release();
+}
 
 void ImageEntry::drawPlain(QPainter &p, QPoint topLeft, int pattern) const
 {

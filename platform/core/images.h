@@ -72,6 +72,17 @@ private:
 
 using ImagePtr = std::shared_ptr<const ImageEntry>;
 
+// While one of these lives, no stretched or turned picture prepared for drawing is freed, so
+// that drawing recorded now and done later in the frame still finds its pixels.
+class PreparedPicturesKept
+{
+public:
+    PreparedPicturesKept();
+    ~PreparedPicturesKept();
+    PreparedPicturesKept(const PreparedPicturesKept &) = delete;
+    PreparedPicturesKept &operator=(const PreparedPicturesKept &) = delete;
+};
+
 // A list of named pictures loaded from an image collection (.zki).
 class ImageList
 {

@@ -227,6 +227,12 @@ void blendRow(std::uint32_t *dst, const std::uint32_t *src, int count, int const
     blendRows(Rows{dst, 0, src, 0, 1, 0, count, nullptr, constAlpha}, plain);
 }
 
+bool plainState(QPainter &p)
+{
+    return p.compositionMode() == QPainter::CompositionMode_SourceOver && !p.hasClipping() &&
+           p.opacity() == 1.0 && p.deviceTransform().type() == QTransform::TxNone;
+}
+
 std::optional<Surface> plainSurface(QPainter &p)
 {
     if (!enabled || !p.isActive())
@@ -240,8 +246,7 @@ std::optional<Surface> plainSurface(QPainter &p)
     if (image->format() != QImage::Format_ARGB32_Premultiplied ||
         image->devicePixelRatio() != 1.0 || image->bytesPerLine() % 4 != 0)
         return std::nullopt;
-    if (p.compositionMode() != QPainter::CompositionMode_SourceOver || p.hasClipping() ||
-        p.opacity() != 1.0 || p.deviceTransform().type() != QTransform::TxNone)
+    if (!plainState(p))
         return std::nullopt;
     // The painter writes into these very pixels; taking them must not detach the picture.
     auto *bits = reinterpret_cast<std::uint32_t *>(const_cast<uchar *>(image->constBits()));
@@ -266,36 +271,55 @@ std::vector<RowSpan> rowSpans(const QImage &picture)
     return spans;
 }
 
-bool draw(const Surface &surface, const QImage &picture, const QRect &source, QPoint at, int alpha,
-          const RowSpan *spans)
+bool makeJob(const QImage &picture, const QRect &source, QPoint at, int alpha, const RowSpan *spans,
+             Job &job)
 {
     if (picture.format() != QImage::Format_ARGB32_Premultiplied || !picture.rect().contains(source))
         return false;
-    const int constAlpha = constantAlpha(alpha);
-    if (constAlpha == 0 || source.isEmpty())
-        return true;
-    // What of the picture lands on the surface.
+    job = Job{reinterpret_cast<const std::uint32_t *>(picture.constBits()),
+              picture.bytesPerLine() / 4,
+              source,
+              at,
+              source.isEmpty() ? 0 : constantAlpha(alpha),
+              spans};
+    return true;
+}
+
+void drawJob(const Surface &surface, const Job &job, int bandTop, int bandBottom)
+{
+    if (job.constAlpha == 0)
+        return;
+    const QPoint at = job.at;
+    const QRect &source = job.source;
+    // What of the picture lands on the band.
     const long long left = std::max<long long>(at.x(), 0);
-    const long long top = std::max<long long>(at.y(), 0);
+    const long long top = std::max<long long>(at.y(), std::max(bandTop, 0));
     const long long right = std::min<long long>((long long)at.x() + source.width(), surface.width);
-    const long long bottom =
-        std::min<long long>((long long)at.y() + source.height(), surface.height);
+    const long long bottom = std::min<long long>((long long)at.y() + source.height(),
+                                                 std::min(bandBottom, surface.height));
     if (left >= right || top >= bottom)
-        return true;
+        return;
     const long long from = source.left() + (left - at.x());
     const long long firstRow = source.top() + (top - at.y());
-    const auto *pixels = reinterpret_cast<const std::uint32_t *>(picture.constBits());
-    const qsizetype pictureWords = picture.bytesPerLine() / 4;
     const Rows rows{surface.bits + top * surface.wordsPerLine + left,
                     surface.wordsPerLine,
-                    pixels + firstRow * pictureWords,
-                    pictureWords,
+                    job.pixels + firstRow * job.words,
+                    job.words,
                     bottom - top,
                     from,
                     from + (right - left),
-                    spans ? spans + firstRow : nullptr,
-                    constAlpha};
+                    job.spans ? job.spans + firstRow : nullptr,
+                    job.constAlpha};
     blendRows(rows, false);
+}
+
+bool draw(const Surface &surface, const QImage &picture, const QRect &source, QPoint at, int alpha,
+          const RowSpan *spans)
+{
+    Job job;
+    if (!makeJob(picture, source, at, alpha, spans, job))
+        return false;
+    drawJob(surface, job, 0, surface.height);
     return true;
 }
 

@@ -27,6 +27,9 @@ struct Surface
 // painter on an ARGB32 premultiplied image, source-over, opacity 1, no clip, no transform.
 // Nothing otherwise, or while the direct way is switched off.
 std::optional<Surface> plainSurface(QPainter &painter);
+// Whether the painter's state alone lets a picture be blended plainly: source-over, opacity 1,
+// no clip, no transform.
+bool plainState(QPainter &painter);
 
 // The columns [begin, end) of one row of a picture outside which every pixel is 0 (clear, and
 // so leaving the surface as it is); begin == end for a row with nothing to draw.
@@ -43,6 +46,23 @@ std::vector<RowSpan> rowSpans(const QImage &picture);
 // False, having drawn nothing, for a picture of another format or a source outside it.
 bool draw(const Surface &surface, const QImage &picture, const QRect &source, QPoint at, int alpha,
           const RowSpan *spans = nullptr);
+
+// What draw() does, taken apart so that the same picture can be drawn later, a band of the
+// surface's rows at a time (by several threads, each its own rows).
+struct Job
+{
+    const std::uint32_t *pixels; // the picture's first row
+    qsizetype words;             // from one picture row to the next
+    QRect source;
+    QPoint at;
+    int constAlpha;       // 0 draws nothing
+    const RowSpan *spans; // of the whole picture, or null
+};
+// The job for draw()'s arguments; false for a picture draw() refuses.
+bool makeJob(const QImage &picture, const QRect &source, QPoint at, int alpha, const RowSpan *spans,
+             Job &job);
+// The job's pixels on the surface rows [bandTop, bandBottom).
+void drawJob(const Surface &surface, const Job &job, int bandTop, int bandBottom);
 
 // The painter's constant alpha for an opacity of alpha / 255: 256 is opaque.
 int constantAlpha(int alpha);

@@ -59,6 +59,7 @@ int TSprite::collideByGrid()
     // As the plain scan takes the length of the list once, the pass covers the sprites that
     // exist now: those made by its hooks come later in creation order.
     const std::uint64_t last = list.back()->serial_;
+    const std::uint64_t mine = serial_;
     const long long left = left_, top = top_;
     const long long right = left + width_, bottom = top + height_;
     const QRect surface = engine.surfaceRect();
@@ -82,15 +83,18 @@ int TSprite::collideByGrid()
     // one's as they lie now, sorted by creation.
     auto gather = [&](std::uint64_t after) {
         found.clear();
-        // The rectangle first, from the grid's copy; the sprite itself is read only for the few
-        // that overlap.
-        auto consider = [&](TSprite *other, long long ol, long long ot, int width, int height) {
+        // The rectangle and serial first, from the grid's copy; the sprite itself is read only
+        // for the few that overlap. The bounds are copies, so that they stay in registers while
+        // the list of those found grows.
+        auto consider = [left, top, right, bottom, sw, sh, mine, last, after,
+                         &found](std::uint64_t serial, long long ol, long long ot, int width,
+                                 int height, auto spriteOf) {
             const long long orr = ol + width, ob = ot + height;
-            if (!((left < orr) & (right > ol) & (top < ob) & (bottom > ot)) || other == this)
+            if (!((left < orr) & (right > ol) & (top < ob) & (bottom > ot)) || serial == mine)
                 return;
-            const std::uint64_t serial = other->serial_;
             if (serial <= after || serial > last)
                 return;
+            TSprite *other = spriteOf();
             // Only rotating image sprites are found off the surface.
             if (!(ol < sw && orr > 0 && ot < sh && ob > 0) && other->kind_ != Kind::rotating)
                 return;
@@ -107,11 +111,13 @@ int TSprite::collideByGrid()
         }
         if (byList) {
             for (TSprite *o : list)
-                consider(o, o->left_, o->top_, o->width_, o->height_);
+                consider(o->serial_, o->left_, o->top_, o->width_, o->height_, [o] { return o; });
             return;
         }
+        const SpriteGrid &grid = engine.grid_;
         auto fromGrid = [&](const SpriteGrid::Box &b) {
-            consider(b.sprite, b.left, b.top, b.width, b.height);
+            consider(b.serial, b.left, b.top, b.width, b.height,
+                     [&grid, &b] { return grid.sprite(b.slot); });
         };
         engine.grid_.search(across, down, fromGrid);
         auto bySerial = [](const TSpriteEngine::Found &a, const TSpriteEngine::Found &b) {

@@ -1,5 +1,8 @@
 #include "platform/core/spriteengine.h"
 
+#include "platform/core/banddraw.h"
+#include "platform/core/pixelblend.h"
+
 #include <QPainter>
 #include <algorithm>
 
@@ -51,7 +54,7 @@ void TSpriteEngine::setCollisionSearch(CollisionSearch search)
     if (search != CollisionSearch::grid)
         return;
     for (TSprite *s : sprites_)
-        grid_.insert(s->slot_, s, s->left_, s->top_, s->width_, s->height_);
+        grid_.insert(s->slot_, s, s->serial_, s->left_, s->top_, s->width_, s->height_);
 }
 
 void TSpriteEngine::rectangleChanged(TSprite &sprite)
@@ -91,8 +94,8 @@ void TSpriteEngine::attach(TSprite *sprite)
     sprites_.push_back(sprite);
     sprite->registered_ = true;
     if (search_ == CollisionSearch::grid)
-        grid_.insert(sprite->slot_, sprite, sprite->left_, sprite->top_, sprite->width_,
-                     sprite->height_);
+        grid_.insert(sprite->slot_, sprite, sprite->serial_, sprite->left_, sprite->top_,
+                     sprite->width_, sprite->height_);
     placeInDrawList(sprite);
 }
 
@@ -171,29 +174,54 @@ void TSpriteEngine::render()
         return;
     PassGuard guard(*this);
     const int w = surface_.width(), h = surface_.height();
+    auto shown = [w, h](TSprite *sprite) {
+        if (!sprite->visible)
+            return false;
+        switch (sprite->kind_) {
+        case TSprite::Kind::rotating:
+            return true;
+        case TSprite::Kind::background: {
+            auto *background = static_cast<TBackgroundSprite *>(sprite);
+            return background->tiled || onSurface(background->cellRect(), w, h);
+        }
+        case TSprite::Kind::plain:
+            return onSurface(sprite->boundsRect(), w, h);
+        }
+        return true;
+    };
     // Hooks may create sprites or change layers while drawing; walk the list as it was.
     const std::vector<TSprite *> order = drawList_;
     QPainter painter(&surface_);
+    const auto surface = pixelblend::plainSurface(painter);
+    if (!surface) {
+        for (TSprite *sprite : order) {
+            if (!shown(sprite))
+                continue;
+            sprite->onDraw(painter);
+            ++drawCount_;
+        }
+        return;
+    }
+    if (!bands_)
+        bands_ = std::make_unique<BandedDrawing>();
+    BandedDrawing &bands = *bands_;
+    const BandedDrawing::Frame frame(bands, *surface);
+    QPainter recorder(&bands.device());
     for (TSprite *sprite : order) {
-        if (!sprite->visible)
+        if (!shown(sprite))
             continue;
-        bool shown = true;
-        switch (sprite->kind_) {
-        case TSprite::Kind::rotating:
-            break;
-        case TSprite::Kind::background: {
-            auto *background = static_cast<TBackgroundSprite *>(sprite);
-            shown = background->tiled || onSurface(background->cellRect(), w, h);
-            break;
-        }
-        case TSprite::Kind::plain:
-            shown = onSurface(sprite->boundsRect(), w, h);
-            break;
-        }
-        if (!shown)
-            continue;
-        sprite->onDraw(painter);
         ++drawCount_;
+        if (!sprite->paintsItself_) {
+            const size_t before = bands.jobCount();
+            bands.clearPainted();
+            sprite->onDraw(recorder);
+            if (!bands.painted())
+                continue;
+            sprite->paintsItself_ = true;
+            bands.dropJobs(before);
+        }
+        bands.flush();
+        sprite->onDraw(painter);
     }
 }
 

@@ -8,7 +8,10 @@
 #include <QSize>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <vector>
+
+class BandedDrawing;
 
 // How a collision pass finds the sprites it overlaps: by the engine's grid, or by testing every
 // sprite of the engine, the plain way whose results the grid's must always equal (kept for tests
@@ -16,8 +19,9 @@
 enum class CollisionSearch { grid, allPairs };
 
 // The sprite world: owns its sprites, moves them, frees the killed ones and draws them into its
-// back buffer, an ARGB32 premultiplied picture of the surface's size. Everything runs on the
-// user-interface thread.
+// back buffer, an ARGB32 premultiplied picture of the surface's size. Every hook runs on the
+// user-interface thread; only the blending of the pictures a render has recorded is shared with
+// a worker thread, each drawing its own rows, before render() returns.
 class TSpriteEngine
 {
 public:
@@ -123,6 +127,7 @@ private:
     std::uint64_t lastSerial_ = 0;
     CollisionSearch search_ = CollisionSearch::grid;
     SpriteGrid grid_; // kept only while the search is the grid's
+    std::unique_ptr<BandedDrawing> bands_;
     // Counts the changes of any sprite's whole-pixel rectangle: a collision pass whose hooks
     // changed it looks again for the sprites it has still to report.
     std::uint64_t rectangleChanges_ = 0;

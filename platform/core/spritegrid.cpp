@@ -10,8 +10,6 @@ constexpr int smallestShift = 6;
 constexpr int maxCellsAcross = 256;
 // Cells around the surface: shots that leave it, sprites that are placed just outside.
 constexpr int marginCells = 2;
-// A sprite meeting more cells than this goes to the list of large sprites.
-constexpr long long maxCellsOfSprite = 16;
 // The area a grid covers without a surface.
 constexpr QSize defaultArea(1024, 768);
 
@@ -35,6 +33,7 @@ void SpriteGrid::reset(QSize surface)
     big_.clear();
     boxes_.clear();
     places_.clear();
+    sprites_.clear();
 }
 
 SpriteGrid::Span SpriteGrid::spanOf(long long first, long long last, long long origin,
@@ -77,40 +76,56 @@ void SpriteGrid::place(std::uint32_t slot)
         big_.push_back(slot);
         return;
     }
-    for (int cy = down.first; cy <= down.last; ++cy)
-        for (int cx = across.first; cx <= across.last; ++cx)
-            cells_[size_t(cy) * size_t(width_) + size_t(cx)].push_back(slot);
+    int k = 0;
+    for (int cy = down.first; cy <= down.last; ++cy) {
+        for (int cx = across.first; cx <= across.last; ++cx, ++k) {
+            auto &cell = cells_[size_t(cy) * size_t(width_) + size_t(cx)];
+            p.at[k] = std::uint32_t(cell.size());
+            cell.push_back(b);
+        }
+    }
 }
 
 void SpriteGrid::unplace(std::uint32_t slot)
 {
-    auto drop = [slot](std::vector<std::uint32_t> &list) {
-        auto it = std::find(list.begin(), list.end(), slot);
-        if (it == list.end())
-            return;
-        *it = list.back();
-        list.pop_back();
-    };
     const Box &b = boxes_[slot];
     const Place &p = places_[slot];
     if (p.big) {
-        drop(big_);
+        auto it = std::find(big_.begin(), big_.end(), slot);
+        if (it != big_.end()) {
+            *it = big_.back();
+            big_.pop_back();
+        }
         return;
     }
-    for (int cy = b.cellTop; cy <= p.bottom; ++cy)
-        for (int cx = b.cellLeft; cx <= p.right; ++cx)
-            drop(cells_[size_t(cy) * size_t(width_) + size_t(cx)]);
+    int k = 0;
+    for (int cy = b.cellTop; cy <= p.bottom; ++cy) {
+        for (int cx = b.cellLeft; cx <= p.right; ++cx, ++k) {
+            auto &cell = cells_[size_t(cy) * size_t(width_) + size_t(cx)];
+            const std::uint32_t at = p.at[k];
+            if (at + 1 != cell.size()) {
+                // The last entry takes the freed place; its sprite learns where it went.
+                const Box &moved = cell[at] = cell.back();
+                const Place &q = places_[moved.slot];
+                places_[moved.slot].at[cellNumber(cx, cy, moved.cellLeft, moved.cellTop, q.right)] =
+                    at;
+            }
+            cell.pop_back();
+        }
+    }
 }
 
-void SpriteGrid::insert(std::uint32_t slot, TSprite *sprite, int left, int top, int width,
-                        int height)
+void SpriteGrid::insert(std::uint32_t slot, TSprite *sprite, std::uint64_t serial, int left,
+                        int top, int width, int height)
 {
     if (boxes_.size() <= slot) {
         boxes_.resize(size_t(slot) + 1);
         places_.resize(size_t(slot) + 1);
+        sprites_.resize(size_t(slot) + 1);
     }
-    boxes_[slot] = Box{left, top, width, height, sprite, 0, 0};
-    places_[slot] = Place{-1, -1, false};
+    boxes_[slot] = Box{left, top, width, height, serial, 0, 0, slot};
+    sprites_[slot] = sprite;
+    places_[slot] = Place{-1, -1, false, {}};
     place(slot);
 }
 
@@ -126,16 +141,23 @@ void SpriteGrid::update(std::uint32_t slot, int left, int top, int width, int he
     b.top = top;
     b.width = width;
     b.height = height;
-    // Most moves stay within the same cells.
     long long first, last;
     pixelSpan(left, width, first, last);
     const Span across = columns(first, last);
     pixelSpan(top, height, first, last);
     const Span down = rows(first, last);
     const Place &p = places_[slot];
-    if (across.first == b.cellLeft && across.last == p.right && down.first == b.cellTop &&
-        down.last == p.bottom)
+    if (across.first != b.cellLeft || across.last != p.right || down.first != b.cellTop ||
+        down.last != p.bottom) {
+        unplace(slot);
+        place(slot);
         return;
-    unplace(slot);
-    place(slot);
+    }
+    // Most moves stay within the same cells: only the copies change.
+    if (p.big)
+        return;
+    int k = 0;
+    for (int cy = down.first; cy <= down.last; ++cy)
+        for (int cx = across.first; cx <= across.last; ++cx, ++k)
+            cells_[size_t(cy) * size_t(width_) + size_t(cx)][p.at[k]] = b;
 }

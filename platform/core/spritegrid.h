@@ -12,9 +12,9 @@ class TSprite;
 // that would fill many cells (a wall, a background-sized object) is kept in one list of large
 // sprites that every search reads, so it costs one test per search, not hundreds of entries.
 //
-// Sprites are known by their engine slot. The grid keeps a copy of every sprite's whole-pixel
-// rectangle in one dense table, so that a search reads 32 bytes per neighbour instead of the
-// neighbour itself.
+// Sprites are known by their engine slot. Every cell holds a copy of the whole-pixel rectangle
+// of each sprite it lists, so that a search reads its cells' entries one after another, 32
+// bytes per neighbour, instead of the neighbours themselves.
 //
 // A sprite's cells cover every pixel a strict overlap can share with it, zero and negative
 // sizes included, so a search returns every sprite that may overlap the searched rectangle
@@ -26,9 +26,10 @@ public:
     struct alignas(32) Box
     {
         int left, top, width, height;
-        TSprite *sprite;
+        std::uint64_t serial; // the sprite's creation order
         // The first cell the rectangle meets; unused for a large sprite.
         std::int16_t cellLeft, cellTop;
+        std::uint32_t slot;
     };
     // The cells of a pixel span along one axis, clamped to the grid.
     struct Span
@@ -38,7 +39,8 @@ public:
 
     // Empties the grid and lays it over a surface of that size (any size, empty included).
     void reset(QSize surface);
-    void insert(std::uint32_t slot, TSprite *sprite, int left, int top, int width, int height);
+    void insert(std::uint32_t slot, TSprite *sprite, std::uint64_t serial, int left, int top,
+                int width, int height);
     void remove(std::uint32_t slot);
     // After the sprite's whole-pixel rectangle changed.
     void update(std::uint32_t slot, int left, int top, int width, int height);
@@ -70,6 +72,8 @@ public:
         return n;
     }
 
+    TSprite *sprite(std::uint32_t slot) const { return sprites_[slot]; }
+
     // Calls visit(box) once for every sprite listed in a cell of those spans and for every
     // large sprite.
     template <class Visit> void search(Span across, Span down, Visit visit) const
@@ -77,8 +81,7 @@ public:
         for (int cy = down.first; cy <= down.last; ++cy) {
             const auto *row = &cells_[size_t(cy) * size_t(width_)];
             for (int cx = across.first; cx <= across.last; ++cx) {
-                for (const std::uint32_t slot : row[cx]) {
-                    const Box &b = boxes_[slot];
+                for (const Box &b : row[cx]) {
                     // A sprite of several cells is reported from the first of them the search
                     // reads.
                     if ((across.first < cx && b.cellLeft < cx) ||
@@ -95,20 +98,31 @@ public:
 private:
     void place(std::uint32_t slot);
     void unplace(std::uint32_t slot);
+    // Where the entry of a sprite spanning the cells from (left, top) to the column `right`
+    // lies for the cell (cx, cy): its number among the sprite's cells, row by row.
+    static int cellNumber(int cx, int cy, int left, int top, int right)
+    {
+        return (cy - top) * (right - left + 1) + (cx - left);
+    }
     Span spanOf(long long first, long long last, long long origin, int cells) const;
+
+    // A sprite meeting more cells than this goes to the list of large sprites.
+    static constexpr int maxCellsOfSprite = 16;
 
     int shift_ = 6;                       // cells of 64 pixels, or larger on a huge surface
     int width_ = 0;                       // cells across
     int height_ = 0;                      // cells down
     long long originX_ = 0, originY_ = 0; // pixel at the top-left corner of cell (0, 0)
-    std::vector<std::vector<std::uint32_t>> cells_;
+    std::vector<std::vector<Box>> cells_;
     std::vector<std::uint32_t> big_;
-    // The cells a sprite is listed in, inclusive, unless it is large.
+    // The cells a sprite is listed in, inclusive, unless it is large, and where in each cell.
     struct Place
     {
         std::int16_t right, bottom;
         bool big;
+        std::uint32_t at[maxCellsOfSprite]; // by cellNumber
     };
-    std::vector<Box> boxes_; // by slot
+    std::vector<Box> boxes_;         // by slot: the rectangle the cells copy
+    std::vector<TSprite *> sprites_; // by slot, read only for the sprites a search reports
     std::vector<Place> places_;
 };

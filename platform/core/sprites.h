@@ -38,8 +38,12 @@ public:
 
     // Called by collide() of this sprite for every other sprite it overlaps.
     virtual void onHit(TSprite &other);
-    // Called by render() for a visible sprite that lies on the surface. A hook must leave the
-    // painter's state (transform, opacity, composition mode) as it found it.
+    // Called by render() for a visible sprite that lies on the surface. A hook must only draw,
+    // and leave the painter's state (transform, opacity, composition mode) as it found it.
+    // The painter may be one that keeps the sprite's pictures to draw them later in the frame,
+    // in the same order, on two cores; a hook that paints through the painter itself (text,
+    // shapes) is noticed there and called again at once with the surface's own painter, which
+    // it gets from then on.
     virtual void onDraw(QPainter &canvas);
     // Called by advance() for every sprite whose `moves` is set, dead or not.
     virtual void onMove(int moveCount);
@@ -134,6 +138,7 @@ private:
     Kind kind_ = Kind::plain;
     bool dead_ = false;
     bool registered_ = false;
+    bool paintsItself_ = false; // its onDraw painted through the painter, not only pictures
     std::uint32_t slot_ = 0;
     std::uint32_t generation_ = 0;
     int z_ = 0;

@@ -1,5 +1,6 @@
 // The direct way of drawing pictures into the surface against the painter's own: not a single
 // pixel may differ, for any alpha, picture, place or kind of sprite.
+#include "platform/core/banddraw.h"
 #include "platform/core/pixelblend.h"
 #include "platform/core/spriteengine.h"
 
@@ -125,7 +126,22 @@ TEST(PixelBlend, OnlyAPlainPainterOnAPremultipliedPictureIsDrawnDirectly)
     }
 }
 
-// A world of every kind of sprite and picture, drawn both ways.
+// A sprite that paints over its picture through the painter, as a status bar does.
+class Labelled : public TImageSpriteEx
+{
+public:
+    using TImageSpriteEx::TImageSpriteEx;
+    void onDraw(QPainter &canvas) override
+    {
+        ++draws;
+        TImageSpriteEx::onDraw(canvas);
+        canvas.fillRect(boundsRect().adjusted(2, 2, -2, -2), QColor(20, 40, 200, 120));
+    }
+    int draws = 0;
+};
+
+// A world of every kind of sprite and picture, drawn by the painter, directly on one thread and
+// directly in two bands on two threads, twice over.
 TEST(PixelBlend, WorldsRenderTheSamePixelsEitherWay)
 {
     std::mt19937 random(5);
@@ -142,20 +158,25 @@ TEST(PixelBlend, WorldsRenderTheSamePixelsEitherWay)
         std::make_shared<ImageEntry>("opaque", opaquePicture),
     };
     for (int world = 0; world < 30; ++world) {
-        QImage frames[2];
-        for (int way = 0; way < 2; ++way) {
+        QImage frames[3];
+        for (int way = 0; way < 3; ++way) {
             std::mt19937 again{unsigned(world)};
-            pixelblend::setEnabled(way == 0);
-            TSpriteEngine engine(QSize(120, 90));
+            pixelblend::setEnabled(way != 0);
+            BandedDrawing::setThreaded(way == 2);
+            TSpriteEngine engine(QSize(300, 200));
             auto *background = engine.create<TBackgroundSprite>();
             background->image = pictures[again() % pictures.size()];
             background->tiled = again() % 2;
             background->setPosition(int(again() % 30) - 15, int(again() % 30) - 15);
             background->setZ(-2);
-            for (int i = 0; i < 60; ++i) {
+            std::vector<Labelled *> labelled;
+            for (int i = 0; i < 200; ++i) {
                 const ImagePtr &picture = pictures[again() % pictures.size()];
                 TImageSprite *s = nullptr;
-                if (again() % 4 == 0) {
+                if (again() % 40 == 0) {
+                    labelled.push_back(engine.create<Labelled>());
+                    s = labelled.back();
+                } else if (again() % 4 == 0) {
                     s = engine.create<TImageSprite>();
                 } else {
                     auto *turning = engine.create<TImageSpriteEx>();
@@ -167,18 +188,25 @@ TEST(PixelBlend, WorldsRenderTheSamePixelsEitherWay)
                 }
                 s->image = picture;
                 s->frameStart = int(again() % 3);
-                s->setPosition(double(int(again() % 160)) - 20.5,
-                               double(int(again() % 130)) - 20.5);
+                s->setPosition(double(int(again() % 340)) - 20.5,
+                               double(int(again() % 240)) - 20.5);
                 const bool natural = again() % 2;
                 s->setSize(natural ? picture->width() : 1 + int(again() % 40),
                            natural ? picture->height() : 1 + int(again() % 40));
             }
             engine.surface().fill(qRgba(0, 0, 0, 0));
             engine.render();
+            engine.render();
             frames[way] = engine.surface().copy();
+            // Noticed painting through the recording painter in the first frame, it is drawn
+            // once more then and only once a frame from then on.
+            for (Labelled *l : labelled)
+                EXPECT_EQ(l->draws, way == 0 ? 2 : 3) << "world " << world;
         }
         pixelblend::setEnabled(true);
+        BandedDrawing::setThreaded(true);
         ASSERT_EQ(frames[0], frames[1]) << "world " << world;
+        ASSERT_EQ(frames[0], frames[2]) << "world " << world;
     }
 }
 
