@@ -54,11 +54,15 @@ public:
         const double thrust = std::max(std::abs(me.flight.thrust),
                                        me.traits.lowPower ? 0.0 : double(me.traits.speed));
         push_ = thrust * moveCount / 15;
-        double power = 1;
+        const double own = me.traits.inWater ? 0.7 : 0.95; // the damping the flight flies with
+        double power = 1, ownPower = 1;
+        coast_.assign(g_.size(), 0.0);
         for (std::size_t n = 1; n < g_.size(); ++n) {
             power *= damping;
             g_[n] = g_[n - 1] + power;
             h_[n] = h_[n - 1] + g_[n];
+            ownPower *= own;
+            coast_[n] = coast_[n - 1] + ownPower;
         }
     }
 
@@ -69,10 +73,20 @@ public:
         return (speed * g_[n] + push_ * h_[n]) * 1.0001 + 1;
     }
 
+    // Where the flight's present velocity alone carries it in a number of moves (its flight is
+    // linear in the velocity: thrust only adds to this) and how far thrust can take it from
+    // there at most, a little over the bound.
+    QPointF coasted(const PlayerFlight &f, int moves) const
+    {
+        const double c = coast_[std::size_t(moves)];
+        return {f.x + f.vx * c, f.y + f.vy * c};
+    }
+    double pushed(int moves) const { return push_ * h_[std::size_t(moves)] * 1.0001 + 1; }
+
 private:
     static constexpr double damping = 0.95;
     double push_ = 0;
-    std::vector<double> g_, h_;
+    std::vector<double> g_, h_, coast_;
 };
 
 // One hazard or block at one move: its centre and the sums of its and the player's half sizes,
@@ -271,9 +285,10 @@ bool facingNear(int angle, double heading)
 
 // A way already dearer than the best one found cannot win: it is given up as soon as what it
 // has run into, plus the least its end can still cost, reaches that. Its end costs at least the
-// goal term at the distance the flight cannot make up in the moves left, and every other term
-// only adds (except harm from a pulse to a drained player: then nothing is given up). Only ways
-// that could not have been chosen are given up, so the choice stays the same.
+// goal term at the distance the flight cannot make up in the moves left (from where its
+// velocity alone would carry it, thrust being able to move it only so far from there), and every
+// other term only adds (except harm from a pulse to a drained player: then nothing is given up).
+// Only ways that could not have been chosen are given up, so the choice stays the same.
 class Pruning
 {
 public:
@@ -289,11 +304,13 @@ public:
     {
         if (!active_)
             return -std::numeric_limits<double>::infinity();
-        const double reach = reach_.after(std::hypot(flyer.f.vx, flyer.f.vy), horizon_ - flyer.k);
+        const int left = horizon_ - flyer.k;
+        const QPointF coasted = reach_.coasted(flyer.f, left);
         const double distance =
-            std::hypot(flyer.f.x - intent_.goal.x(), flyer.f.y - intent_.goal.y());
-        return flyer.out.cost +
-               intent_.goalWeight * std::max(distance * (1 - 1e-9) - reach, 0.0) * (1 - 1e-9);
+            std::hypot(coasted.x() - intent_.goal.x(), coasted.y() - intent_.goal.y());
+        return flyer.out.cost + intent_.goalWeight *
+                                    std::max(distance * (1 - 1e-9) - reach_.pushed(left), 0.0) *
+                                    (1 - 1e-9);
     }
 
 private:
@@ -363,17 +380,34 @@ Steer planSteer(const Scene &scene, const Forecast &fc, const Intent &intent,
                             {0, 0, 0}, {0, -1, 1},    {0, -1, burst}, {0, -1, h}};
     const int step = units::div(scene.moveCount, 5);
     const Pruning pruning(scene, intent, reach, h);
+    // Last tick's choice, flown first, is usually still good: its cost bounds every other way
+    // from the start, so hopeless ways are given up sooner. A way is only given up against it
+    // when it must cost more (not as much), so the choice stays the first cheapest way in order.
+    double bound = std::numeric_limits<double>::infinity();
+    if (memory.way >= 0 && memory.way < int(std::size(programs))) {
+        Way warm = programs[memory.way];
+        warm.heading = memory.heading;
+        Flyer turning(scene, fc, intent, near);
+        while (turning.k < h && !facingNear(turning.f.angle, warm.heading))
+            turning.move({turnToward(turning.f.angle, warm.heading, step), 0});
+        if (const auto flown = fly(turning, warm, h, step, pruning, [](double) { return false; }))
+            bound = flown->cost;
+    }
+    int bestProgram = -1;
     for (double heading : headings) {
         // A change of mind costs a little, so that near ties do not make it dither.
         const double penalty = std::abs(angleDifference(heading, memory.heading)) > 4 ? 0.3 : 0;
-        const auto hopeless = [&](double least) { return least + penalty >= bestOutcome.cost; };
+        const auto hopeless = [&](double least) {
+            return least + penalty >= bestOutcome.cost || least + penalty > bound;
+        };
         // Every way only turns until it faces near its heading: that part is flown once.
         Flyer turning(scene, fc, intent, near);
         while (turning.k < h && !facingNear(turning.f.angle, heading))
             turning.move({turnToward(turning.f.angle, heading, step), 0});
         if (hopeless(pruning.least(turning)))
             continue;
-        for (Way way : programs) {
+        for (std::size_t program = 0; program < std::size(programs); ++program) {
+            Way way = programs[program];
             way.heading = heading;
             const auto flown = fly(turning, way, h, step, pruning, hopeless);
             if (!flown)
@@ -384,11 +418,13 @@ Steer planSteer(const Scene &scene, const Forecast &fc, const Intent &intent,
             if (o.cost < bestOutcome.cost) {
                 bestOutcome = o;
                 best = way;
+                bestProgram = int(program);
             }
         }
     }
     danger = bestOutcome.danger;
     memory.heading = best.heading;
+    memory.way = bestProgram;
     return {turnToward(angle, best.heading, step),
             best.thrustMoves > 0 && facingNear(me.flight.angle, best.heading) ? best.thrust : 0};
 }

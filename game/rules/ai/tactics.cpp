@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace ai {
 
@@ -386,21 +387,47 @@ void herd(const Scene &scene, const Forecast &fc, Intent &it, TacticMemory &memo
     // A spot inside the box that the foe can be pushed to in a straight line, as level with the
     // turret as may be (it aims worst at steep angles) and not too far.
     const QRectF inner = best->box.adjusted(30, 30, -30, -30);
-    QPointF target = best->launch + QPointF(foeAt.x() < best->launch.x() ? -220 : 220, 60);
-    double bestScore = 1e18;
+    std::vector<QPointF> spots;
     for (int ix = 0; ix <= 8; ++ix)
         for (int iy = 0; iy <= 5; ++iy) {
             const QPointF t(inner.left() + inner.width() * ix / 8,
                             inner.top() + inner.height() * iy / 5);
-            if (!watched(best->box, t, foe.half) || !clearPath(scene, foeAt, t, foe.half) ||
-                !turretHits(scene, *best, t, foe.half))
-                continue;
-            const double score = length(t - foeAt) + 2 * std::abs(t.y() - best->launch.y());
-            if (score < bestScore) {
-                bestScore = score;
-                target = t;
-            }
+            if (watched(best->box, t, foe.half) && turretHits(scene, *best, t, foe.half))
+                spots.push_back(t);
         }
+    QPointF target = best->launch + QPointF(foeAt.x() < best->launch.x() ? -220 : 220, 60);
+    double bestScore = 1e18;
+    for (const QPointF &t : spots) {
+        if (!clearPath(scene, foeAt, t, foe.half))
+            continue;
+        const double score = length(t - foeAt) + 2 * std::abs(t.y() - best->launch.y());
+        if (score < bestScore) {
+            bestScore = score;
+            target = t;
+        }
+    }
+    if (bestScore >= 1e18) {
+        // Something stands between the foe and every such spot (a wall): it is pushed first to
+        // a place on the screen from which one of them lies in a straight line.
+        for (int i = 0; i < 16; ++i)
+            for (const double r : {120.0, 240.0}) {
+                const QPointF w = foeAt + QPointF(std::cos(i * std::numbers::pi / 8),
+                                                  std::sin(i * std::numbers::pi / 8)) *
+                                              r;
+                if (!scene.arena.adjusted(40, 40, -40, -40).contains(w) ||
+                    !clearPath(scene, foeAt, w, foe.half))
+                    continue;
+                for (const QPointF &t : spots) {
+                    if (!clearPath(scene, w, t, foe.half))
+                        continue;
+                    const double score = r + length(t - w) + 2 * std::abs(t.y() - best->launch.y());
+                    if (score < bestScore) {
+                        bestScore = score;
+                        target = w;
+                    }
+                }
+            }
+    }
     push(scene, target, it, memory);
 }
 

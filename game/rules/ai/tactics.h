@@ -59,6 +59,7 @@ struct TacticMemory
     int herdPhase = 0;   // pushing the foe into a turret's fire: 0 approach, 1 push
     int herdUntil = 0;   // own clock at which a push ends
     double heading = 0;  // the heading the last movement plan chose
+    int way = -1;        // and its way of holding the keys, if any
 };
 
 // The foe's centre move by move and the hazards' centres, for the look-ahead.

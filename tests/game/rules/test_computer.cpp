@@ -257,6 +257,20 @@ TEST(ComputerSim, StrongestBeatsAnIdlePlayer)
     }
 }
 
+// With nothing that hurts (healing, slide, shield) the computer can only push the foe into a
+// turret's fire. Here the idle foe rests below a wall that stands between it and every spot of
+// the turret's box: it is pushed out from under the wall first, then into the fire.
+TEST(ComputerSim, PushesAFoeAroundAWallIntoATurretsFire)
+{
+    const SimRun r =
+        sim({"--tournament", "1", "--ai1", "idle", "--ai2", "3", "--seed", "2", "--limit", "60",
+             "--each", "--env", QStringLiteral(ZK3_PROGRAM_DIR "/zem.env")});
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.errors);
+    ASSERT_TRUE(r.out.contains(QStringLiteral("2: Ozdravovanie, Slide, Štít")))
+        << qPrintable(r.out);
+    EXPECT_EQ(figure(r.out, "B"), 1) << qPrintable(r.out);
+}
+
 namespace {
 
 // Matches one after another in one state, as the window plays them, each recorded from the keys
