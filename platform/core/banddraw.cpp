@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <atomic>
+#include <system_error>
 
 namespace {
 
@@ -217,6 +218,20 @@ void BandedDrawing::work()
     }
 }
 
+bool BandedDrawing::startWorker()
+{
+    if (worker_.joinable())
+        return true;
+    try {
+        worker_ = std::thread([this] { work(); });
+    } catch (const std::system_error &) {
+        // No thread to be had (a process at its limit): one thread draws it all, as before.
+        threadedDrawing = false;
+        return false;
+    }
+    return true;
+}
+
 void BandedDrawing::flush()
 {
     if (jobs_.empty())
@@ -225,10 +240,10 @@ void BandedDrawing::flush()
     static const bool twoCores = std::thread::hardware_concurrency() >= 2;
     if (!threadedDrawing || !twoCores || area_ < minimumSharedArea || height < 2) {
         drawBand(0, height);
+    } else if (!startWorker()) {
+        drawBand(0, height);
     } else {
         split_ = balancedSplit();
-        if (!worker_.joinable())
-            worker_ = std::thread([this] { work(); });
         start_.release();
         drawBand(0, split_);
         done_.acquire();

@@ -68,6 +68,7 @@ public:
 private:
     class Device;
     void work();
+    bool startWorker();
     void drawBand(int top, int bottom) const;
     int balancedSplit() const;
 
