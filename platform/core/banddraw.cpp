@@ -115,9 +115,7 @@ BandedDrawing::Frame::Frame(BandedDrawing &drawing, const pixelblend::Surface &s
     drawing.device_->width = surface.width;
     drawing.device_->height = surface.height;
     drawing.stripeRows_ = std::max(1, (surface.height + stripes - 1) / stripes);
-    drawing.jobs_.clear();
-    drawing.area_ = 0;
-    std::fill(std::begin(drawing.stripeArea_), std::end(drawing.stripeArea_), 0);
+    drawing.forget();
     drawing.previous_ = active;
     active = &drawing;
 }
@@ -148,7 +146,6 @@ bool BandedDrawing::add(const QImage &picture, const QRect &source, QPoint at, i
         return true;
     jobs_.push_back(job);
     const long long width = source.width();
-    area_ += width * source.height();
     // The rows on the surface, by stripe.
     const long long top = std::max(at.y(), 0);
     const long long bottom =
@@ -193,11 +190,8 @@ void BandedDrawing::drawBand(int top, int bottom) const
     }
 }
 
-int BandedDrawing::balancedSplit() const
+int BandedDrawing::balancedSplit(long long total) const
 {
-    long long total = 0;
-    for (long long a : stripeArea_)
-        total += a;
     long long above = 0;
     for (int stripe = 0; stripe < stripes; ++stripe) {
         above += stripeArea_[stripe];
@@ -237,18 +231,25 @@ void BandedDrawing::flush()
     if (jobs_.empty())
         return;
     const int height = surface_.height;
+    long long area = 0;
+    for (long long a : stripeArea_)
+        area += a;
     static const bool twoCores = std::thread::hardware_concurrency() >= 2;
-    if (!threadedDrawing || !twoCores || area_ < minimumSharedArea || height < 2) {
+    if (!threadedDrawing || !twoCores || area < minimumSharedArea || height < 2) {
         drawBand(0, height);
     } else if (!startWorker()) {
         drawBand(0, height);
     } else {
-        split_ = balancedSplit();
+        split_ = balancedSplit(area);
         start_.release();
         drawBand(0, split_);
         done_.acquire();
     }
+    forget();
+}
+
+void BandedDrawing::forget()
+{
     jobs_.clear();
-    area_ = 0;
     std::fill(std::begin(stripeArea_), std::end(stripeArea_), 0);
 }

@@ -70,14 +70,14 @@ private:
     void work();
     bool startWorker();
     void drawBand(int top, int bottom) const;
-    int balancedSplit() const;
+    int balancedSplit(long long total) const;
+    void forget();
 
     std::unique_ptr<Device> device_;
     pixelblend::Surface surface_{};
     std::vector<pixelblend::Job> jobs_;
-    long long area_ = 0; // pixels of the jobs kept, roughly: small flushes stay on one thread
-    // The pixels of the jobs kept by stripes of the surface's rows, so that the two bands get
-    // about the same work however the sprites crowd.
+    // The pixels of the jobs kept, roughly, by stripes of the surface's rows: small flushes stay
+    // on one thread, and the two bands get about the same work however the sprites crowd.
     static constexpr int stripes = 64;
     long long stripeArea_[stripes] = {};
     int stripeRows_ = 1;

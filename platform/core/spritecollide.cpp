@@ -114,10 +114,9 @@ int TSprite::collideByGrid()
                 consider(o->serial_, o->left_, o->top_, o->width_, o->height_, [o] { return o; });
             return;
         }
-        const SpriteGrid &grid = engine.grid_;
         auto fromGrid = [&](const SpriteGrid::Box &b) {
             consider(b.serial, b.left, b.top, b.width, b.height,
-                     [&grid, &b] { return grid.sprite(b.slot); });
+                     [&engine, &b] { return engine.slots_[b.slot].sprite; });
         };
         engine.grid_.search(across, down, fromGrid);
         auto bySerial = [](const TSpriteEngine::Found &a, const TSpriteEngine::Found &b) {

@@ -54,7 +54,7 @@ void TSpriteEngine::setCollisionSearch(CollisionSearch search)
     if (search != CollisionSearch::grid)
         return;
     for (TSprite *s : sprites_)
-        grid_.insert(s->slot_, s, s->serial_, s->left_, s->top_, s->width_, s->height_);
+        grid_.insert(s->slot_, s->serial_, s->left_, s->top_, s->width_, s->height_);
 }
 
 void TSpriteEngine::rectangleChanged(TSprite &sprite)
@@ -94,8 +94,8 @@ void TSpriteEngine::attach(TSprite *sprite)
     sprites_.push_back(sprite);
     sprite->registered_ = true;
     if (search_ == CollisionSearch::grid)
-        grid_.insert(sprite->slot_, sprite, sprite->serial_, sprite->left_, sprite->top_,
-                     sprite->width_, sprite->height_);
+        grid_.insert(sprite->slot_, sprite->serial_, sprite->left_, sprite->top_, sprite->width_,
+                     sprite->height_);
     placeInDrawList(sprite);
 }
 

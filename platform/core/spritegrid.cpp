@@ -33,7 +33,6 @@ void SpriteGrid::reset(QSize surface)
     big_.clear();
     boxes_.clear();
     places_.clear();
-    sprites_.clear();
 }
 
 SpriteGrid::Span SpriteGrid::spanOf(long long first, long long last, long long origin,
@@ -115,16 +114,14 @@ void SpriteGrid::unplace(std::uint32_t slot)
     }
 }
 
-void SpriteGrid::insert(std::uint32_t slot, TSprite *sprite, std::uint64_t serial, int left,
-                        int top, int width, int height)
+void SpriteGrid::insert(std::uint32_t slot, std::uint64_t serial, int left, int top, int width,
+                        int height)
 {
     if (boxes_.size() <= slot) {
         boxes_.resize(size_t(slot) + 1);
         places_.resize(size_t(slot) + 1);
-        sprites_.resize(size_t(slot) + 1);
     }
     boxes_[slot] = Box{left, top, width, height, serial, 0, 0, slot};
-    sprites_[slot] = sprite;
     places_[slot] = Place{-1, -1, false, {}};
     place(slot);
 }

@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <vector>
 
-class TSprite;
-
 // Where the sprites of an engine lie, so that a collision pass reads only its neighbours: a
 // uniform grid of square cells over the surface and a margin around it, each cell listing the
 // sprites whose rectangle meets it. Places beyond the grid fall into its border cells. A sprite
@@ -39,8 +37,7 @@ public:
 
     // Empties the grid and lays it over a surface of that size (any size, empty included).
     void reset(QSize surface);
-    void insert(std::uint32_t slot, TSprite *sprite, std::uint64_t serial, int left, int top,
-                int width, int height);
+    void insert(std::uint32_t slot, std::uint64_t serial, int left, int top, int width, int height);
     void remove(std::uint32_t slot);
     // After the sprite's whole-pixel rectangle changed.
     void update(std::uint32_t slot, int left, int top, int width, int height);
@@ -71,8 +68,6 @@ public:
         }
         return n;
     }
-
-    TSprite *sprite(std::uint32_t slot) const { return sprites_[slot]; }
 
     // Calls visit(box) once for every sprite listed in a cell of those spans and for every
     // large sprite.
@@ -122,7 +117,6 @@ private:
         bool big;
         std::uint32_t at[maxCellsOfSprite]; // by cellNumber
     };
-    std::vector<Box> boxes_;         // by slot: the rectangle the cells copy
-    std::vector<TSprite *> sprites_; // by slot, read only for the sprites a search reports
+    std::vector<Box> boxes_; // by slot: the rectangle the cells copy
     std::vector<Place> places_;
 };

@@ -384,12 +384,17 @@ Steer planSteer(const Scene &scene, const Forecast &fc, const Intent &intent,
     // from the start, so hopeless ways are given up sooner. A way is only given up against it
     // when it must cost more (not as much), so the choice stays the first cheapest way in order.
     double bound = std::numeric_limits<double>::infinity();
+    // Every way only turns until it faces near its heading: that part is flown once a heading.
+    const auto turnedToward = [&](double heading) {
+        Flyer turning(scene, fc, intent, near);
+        while (turning.k < h && !facingNear(turning.f.angle, heading))
+            turning.move({turnToward(turning.f.angle, heading, step), 0});
+        return turning;
+    };
     if (memory.way >= 0 && memory.way < int(std::size(programs))) {
         Way warm = programs[memory.way];
         warm.heading = memory.heading;
-        Flyer turning(scene, fc, intent, near);
-        while (turning.k < h && !facingNear(turning.f.angle, warm.heading))
-            turning.move({turnToward(turning.f.angle, warm.heading, step), 0});
+        const Flyer turning = turnedToward(warm.heading);
         if (const auto flown = fly(turning, warm, h, step, pruning, [](double) { return false; }))
             bound = flown->cost;
     }
@@ -400,10 +405,7 @@ Steer planSteer(const Scene &scene, const Forecast &fc, const Intent &intent,
         const auto hopeless = [&](double least) {
             return least + penalty >= bestOutcome.cost || least + penalty > bound;
         };
-        // Every way only turns until it faces near its heading: that part is flown once.
-        Flyer turning(scene, fc, intent, near);
-        while (turning.k < h && !facingNear(turning.f.angle, heading))
-            turning.move({turnToward(turning.f.angle, heading, step), 0});
+        const Flyer turning = turnedToward(heading);
         if (hopeless(pruning.least(turning)))
             continue;
         for (std::size_t program = 0; program < std::size(programs); ++program) {

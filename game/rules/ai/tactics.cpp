@@ -397,15 +397,17 @@ void herd(const Scene &scene, const Forecast &fc, Intent &it, TacticMemory &memo
         }
     QPointF target = best->launch + QPointF(foeAt.x() < best->launch.x() ? -220 : 220, 60);
     double bestScore = 1e18;
-    for (const QPointF &t : spots) {
-        if (!clearPath(scene, foeAt, t, foe.half))
-            continue;
-        const double score = length(t - foeAt) + 2 * std::abs(t.y() - best->launch.y());
-        if (score < bestScore) {
+    // The foe pushed from `from` to the spot t, after a way of `before` pixels to `from`; the
+    // straight line is tested only for a spot that would be the best.
+    const auto consider = [&](QPointF from, QPointF t, double before, QPointF chosen) {
+        const double score = before + length(t - from) + 2 * std::abs(t.y() - best->launch.y());
+        if (score < bestScore && clearPath(scene, from, t, foe.half)) {
             bestScore = score;
-            target = t;
+            target = chosen;
         }
-    }
+    };
+    for (const QPointF &t : spots)
+        consider(foeAt, t, 0, t);
     if (bestScore >= 1e18) {
         // Something stands between the foe and every such spot (a wall): it is pushed first to
         // a place on the screen from which one of them lies in a straight line.
@@ -417,15 +419,8 @@ void herd(const Scene &scene, const Forecast &fc, Intent &it, TacticMemory &memo
                 if (!scene.arena.adjusted(40, 40, -40, -40).contains(w) ||
                     !clearPath(scene, foeAt, w, foe.half))
                     continue;
-                for (const QPointF &t : spots) {
-                    if (!clearPath(scene, w, t, foe.half))
-                        continue;
-                    const double score = r + length(t - w) + 2 * std::abs(t.y() - best->launch.y());
-                    if (score < bestScore) {
-                        bestScore = score;
-                        target = w;
-                    }
-                }
+                for (const QPointF &t : spots)
+                    consider(w, t, r, w);
             }
     }
     push(scene, target, it, memory);
