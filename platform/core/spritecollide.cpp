@@ -83,42 +83,49 @@ int TSprite::collideByGrid()
     // one's as they lie now, sorted by creation.
     auto gather = [&](std::uint64_t after) {
         found.clear();
-        // The rectangle and serial first, from the grid's copy; the sprite itself is read only
-        // for the few that overlap. The bounds are copies, so that they stay in registers while
-        // the list of those found grows.
-        auto consider = [left, top, right, bottom, sw, sh, mine, last, after,
-                         &found](std::uint64_t serial, long long ol, long long ot, int width,
-                                 int height, auto spriteOf) {
+        // Whether the other one takes part in this pass and may be found where it lies.
+        auto accept = [sw, sh, mine, last, after](std::uint64_t serial, long long ol, long long ot,
+                                                  int width, int height, auto spriteOf) {
+            if (serial == mine || serial <= after || serial > last)
+                return false;
             const long long orr = ol + width, ob = ot + height;
-            if (!((left < orr) & (right > ol) & (top < ob) & (bottom > ot)) || serial == mine)
-                return;
-            if (serial <= after || serial > last)
-                return;
-            TSprite *other = spriteOf();
             // Only rotating image sprites are found off the surface.
-            if (!(ol < sw && orr > 0 && ot < sh && ob > 0) && other->kind_ != Kind::rotating)
-                return;
-            found.push_back({serial, other});
+            return (ol < sw && orr > 0 && ot < sh && ob > 0) || spriteOf()->kind_ == Kind::rotating;
         };
         // Where the cells to read hold a good part of the world (sprites crowding one place),
         // the list itself is read: as cheap, and already in creation order.
         bool byList = engine.search_ != CollisionSearch::grid;
         SpriteGrid::Span across{}, down{};
+        size_t entries = 0;
         if (!byList) {
             across = engine.grid_.columns(firstX, lastX);
             down = engine.grid_.rows(firstY, lastY);
-            byList = engine.grid_.entries(across, down) * 2 > list.size();
+            entries = engine.grid_.entries(across, down);
+            byList = entries * 2 > list.size();
         }
         if (byList) {
-            for (TSprite *o : list)
-                consider(o->serial_, o->left_, o->top_, o->width_, o->height_, [o] { return o; });
+            for (TSprite *o : list) {
+                const long long ol = o->left_, ot = o->top_;
+                const long long orr = ol + o->width_, ob = ot + o->height_;
+                if ((left < orr) & (right > ol) & (top < ob) & (bottom > ot) &&
+                    accept(o->serial_, ol, ot, o->width_, o->height_, [o] { return o; }))
+                    found.push_back({o->serial_, o});
+            }
             return;
         }
-        auto fromGrid = [&](const SpriteGrid::Box &b) {
-            consider(b.serial, b.left, b.top, b.width, b.height,
-                     [&engine, &b] { return engine.slots_[b.slot].sprite; });
-        };
-        engine.grid_.search(across, down, fromGrid);
+        // The rectangles and serials come from the grid's copies; the sprite itself is read
+        // only for the few that overlap.
+        std::vector<const SpriteGrid::Box *> &near = engine.near_;
+        if (near.size() < entries)
+            near.resize(entries);
+        const size_t overlapping =
+            engine.grid_.overlapping(across, down, left, top, right, bottom, near.data());
+        for (size_t i = 0; i < overlapping; ++i) {
+            const SpriteGrid::Box &b = *near[i];
+            auto spriteOf = [&engine, &b] { return engine.slots_[b.slot].sprite; };
+            if (accept(b.serial, b.left, b.top, b.width, b.height, spriteOf))
+                found.push_back({b.serial, spriteOf()});
+        }
         auto bySerial = [](const TSpriteEngine::Found &a, const TSpriteEngine::Found &b) {
             return a.serial < b.serial;
         };

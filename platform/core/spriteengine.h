@@ -139,5 +139,8 @@ private:
         TSprite *sprite;
     };
     std::deque<std::vector<Found>> found_;
+    // The grid entries a search found overlapping, before the tests that read the sprites;
+    // only used between the hooks, so one list serves every nested pass.
+    std::vector<const SpriteGrid::Box *> near_;
     size_t collideDepth_ = 0;
 };

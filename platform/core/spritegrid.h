@@ -69,25 +69,38 @@ public:
         return n;
     }
 
-    // Calls visit(box) once for every sprite listed in a cell of those spans and for every
-    // large sprite.
-    template <class Visit> void search(Span across, Span down, Visit visit) const
+    // Writes to `out` the box of every sprite listed in a cell of those spans, once each, and
+    // of every large sprite, whose rectangle overlaps [left, right) x [top, bottom) strictly;
+    // returns how many. `out` must have room for entries(across, down) boxes.
+    //
+    // Without a branch on any entry: whether one overlaps is as good as random, and a wrong
+    // guess costs more than the test. Every entry is written and the end moves on past the
+    // overlapping ones only.
+    size_t overlapping(Span across, Span down, long long left, long long top, long long right,
+                       long long bottom, const Box **out) const
     {
+        size_t n = 0;
+        auto test = [&](const Box &b, int fromColumn, int fromRow) {
+            const long long ol = b.left, ot = b.top;
+            const long long orr = ol + b.width, ob = ot + b.height;
+            out[n] = &b;
+            n += (left < orr) & (right > ol) & (top < ob) & (bottom > ot) &
+                 (b.cellLeft >= fromColumn) & (b.cellTop >= fromRow);
+        };
         for (int cy = down.first; cy <= down.last; ++cy) {
             const auto *row = &cells_[size_t(cy) * size_t(width_)];
+            // A sprite of several cells is reported from the first of them the search reads:
+            // one whose first cell lies before this one was reported there.
+            const int fromRow = down.first < cy ? cy : 0;
             for (int cx = across.first; cx <= across.last; ++cx) {
-                for (const Box &b : row[cx]) {
-                    // A sprite of several cells is reported from the first of them the search
-                    // reads.
-                    if ((across.first < cx && b.cellLeft < cx) ||
-                        (down.first < cy && b.cellTop < cy))
-                        continue;
-                    visit(b);
-                }
+                const int fromColumn = across.first < cx ? cx : 0;
+                for (const Box &b : row[cx])
+                    test(b, fromColumn, fromRow);
             }
         }
         for (const std::uint32_t slot : big_)
-            visit(boxes_[slot]);
+            test(boxes_[slot], 0, 0);
+        return n;
     }
 
 private:
