@@ -126,6 +126,23 @@ public:
         }
     }
 
+    // For a list of one move only (things that stand still): calls touched(index) for each
+    // one the player centred at `at` overlaps, in the scene's order, and returns how far the
+    // player can move along either axis from there before it can overlap any other (at most
+    // `enough`; 0 or less while it overlaps one).
+    template <class Touched>
+    double eachTouchedAndRoom(QPointF at, double enough, Touched touched) const
+    {
+        double room = enough;
+        for (const Probe &p : probes_) {
+            const double ax = std::abs(at.x() - p.x), ay = std::abs(at.y() - p.y);
+            if (ax < p.w && ay < p.h)
+                touched(p.index);
+            room = std::min(room, std::max(ax - p.w, ay - p.h));
+        }
+        return room;
+    }
+
 private:
     std::vector<std::size_t> start_{0}; // move k's are [start_[k], start_[k + 1])
     std::vector<Probe> probes_;
@@ -149,13 +166,16 @@ Nearby nearby(const Scene &scene, const Forecast &fc, const Reach &reach, int ho
             if (std::size_t(k) < path.size())
                 n.hazards.add(at, me.half, r, path[std::size_t(k)], scene.hazards[i].half, i);
         }
-        for (std::size_t i = 0; i < scene.blocks.size(); ++i) {
-            const QRectF &rect = scene.blocks[i].rect;
-            n.blocks.add(at, me.half, r, rect.center(), {rect.width() / 2, rect.height() / 2}, i);
-        }
         n.hazards.endMove();
-        n.blocks.endMove();
     }
+    // Blocks stand still: one list, of those within reach by the end, serves every move (one
+    // out of reach at a move cannot be touched there).
+    const double r = reach.after(speed, horizon);
+    for (std::size_t i = 0; i < scene.blocks.size(); ++i) {
+        const QRectF &rect = scene.blocks[i].rect;
+        n.blocks.add(at, me.half, r, rect.center(), {rect.width() / 2, rect.height() / 2}, i);
+    }
+    n.blocks.endMove();
     return n;
 }
 
@@ -190,6 +210,10 @@ struct Flyer
     Outcome out;
     double discount = 1.0;
     bool bumped = false;
+    // No block can be touched while the flight stays less than `room` from `roomFrom` along
+    // both axes.
+    double room = 0;
+    QPointF roomFrom;
     // The exact distances only where they can count: a square comparison first (with room for
     // its rounding) spares most moves the root.
     double keepAwaySquared, speedCapSquared;
@@ -210,17 +234,23 @@ void Flyer::move(Steer keys)
             harm += h.damage * (me.shielded ? 0.3 : 1.0) * h.weight;
     });
     double place = 0;
-    near.blocks.eachTouched(k, at, [&](std::size_t i) {
-        const Block &b = scene.blocks[i];
-        if (b.water)
-            place += 1.5;
-        else {
-            harm += b.hurt;
-            if (!bumped)
-                place += 20; // a bounce throws every plan away
-            bumped = true;
-        }
-    });
+    // The blocks are looked at again only once the flight may have come near one: from where
+    // they were last looked at, it moves that far along neither axis (with room for rounding).
+    const double moved = std::max(std::abs(f.x - roomFrom.x()), std::abs(f.y - roomFrom.y()));
+    if (!(moved + 1e-6 < room)) {
+        roomFrom = at;
+        room = near.blocks.eachTouchedAndRoom(at, 1e9, [&](std::size_t i) {
+            const Block &b = scene.blocks[i];
+            if (b.water)
+                place += 1.5;
+            else {
+                harm += b.hurt;
+                if (!bumped)
+                    place += 20; // a bounce throws every plan away
+                bumped = true;
+            }
+        });
+    }
     for (const Watch &w : scene.watches) {
         if (!cornerWatched(w.box, at, me.half))
             continue;
@@ -306,8 +336,10 @@ public:
             return -std::numeric_limits<double>::infinity();
         const int left = horizon_ - flyer.k;
         const QPointF coasted = reach_.coasted(flyer.f, left);
-        const double distance =
-            std::hypot(coasted.x() - intent_.goal.x(), coasted.y() - intent_.goal.y());
+        // Within a rounding of the goal term's own distance, far inside the margin below, and
+        // a good deal cheaper to take.
+        const double dx = coasted.x() - intent_.goal.x(), dy = coasted.y() - intent_.goal.y();
+        const double distance = std::sqrt(dx * dx + dy * dy);
         return flyer.out.cost + intent_.goalWeight *
                                     std::max(distance * (1 - 1e-9) - reach_.pushed(left), 0.0) *
                                     (1 - 1e-9);
