@@ -119,7 +119,7 @@ int TSprite::collideByGrid()
         if (near.size() < entries)
             near.resize(entries);
         const size_t overlapping =
-            engine.grid_.overlapping(across, down, left, top, right, bottom, near.data());
+            engine.grid_.overlapping(across, down, {left, top, right, bottom}, near.data());
         for (size_t i = 0; i < overlapping; ++i) {
             const SpriteGrid::Box &b = *near[i];
             auto spriteOf = [&engine, &b] { return engine.slots_[b.slot].sprite; };

@@ -1,6 +1,12 @@
 #include "platform/core/spritegrid.h"
 
 #include <algorithm>
+#include <cstddef>
+
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+#include <immintrin.h>
+#define SPRITEGRID_AVX2 1
+#endif
 
 namespace {
 
@@ -13,7 +19,112 @@ constexpr int marginCells = 2;
 // The area a grid covers without a surface.
 constexpr QSize defaultArea(1024, 768);
 
+bool wideScan = true;
+
+// The boxes of [b, e) that overlap the query and whose first cell is not before (fromColumn,
+// fromRow), appended to out[n...]; returns the new count.
+size_t scanPlain(const SpriteGrid::Box *b, const SpriteGrid::Box *e, const SpriteGrid::Query &q,
+                 int fromColumn, int fromRow, const SpriteGrid::Box **out, size_t n)
+{
+    for (; b < e; ++b) {
+        const long long ol = b->left, ot = b->top;
+        const long long orr = ol + b->width, ob = ot + b->height;
+        out[n] = b;
+        n += (q.left < orr) & (q.right > ol) & (q.top < ob) & (q.bottom > ot) &
+             (b->cellLeft >= fromColumn) & (b->cellTop >= fromRow);
+    }
+    return n;
+}
+
+#ifdef SPRITEGRID_AVX2
+
+// scanPlain, four boxes at a time: their rectangles turned into four lanes of 64 bits (the
+// same sums and comparisons), their first cells into four lanes of two 16-bit halves.
+__attribute__((target("avx2"))) size_t scanAvx2(const SpriteGrid::Box *b, const SpriteGrid::Box *e,
+                                                const SpriteGrid::Query &q, int fromColumn,
+                                                int fromRow, const SpriteGrid::Box **out, size_t n)
+{
+    static_assert(sizeof(SpriteGrid::Box) == 32 && offsetof(SpriteGrid::Box, cellLeft) == 24 &&
+                  offsetof(SpriteGrid::Box, cellTop) == 26);
+    const __m256i left = _mm256_set1_epi64x(q.left), top = _mm256_set1_epi64x(q.top);
+    const __m256i right = _mm256_set1_epi64x(q.right), bottom = _mm256_set1_epi64x(q.bottom);
+    const __m128i from =
+        _mm_set1_epi32(int(std::uint32_t(fromColumn) | std::uint32_t(fromRow) << 16));
+    for (; e - b >= 4; b += 4) {
+        const auto *p = reinterpret_cast<const __m128i *>(b);
+        // Rows: left, top, width, height of each box; then serial, first cells, slot.
+        const __m128i r0 = _mm_loadu_si128(p), r1 = _mm_loadu_si128(p + 2);
+        const __m128i r2 = _mm_loadu_si128(p + 4), r3 = _mm_loadu_si128(p + 6);
+        const __m128i lt01 = _mm_unpacklo_epi32(r0, r1), lt23 = _mm_unpacklo_epi32(r2, r3);
+        const __m128i wh01 = _mm_unpackhi_epi32(r0, r1), wh23 = _mm_unpackhi_epi32(r2, r3);
+        const __m256i ol = _mm256_cvtepi32_epi64(_mm_unpacklo_epi64(lt01, lt23));
+        const __m256i ot = _mm256_cvtepi32_epi64(_mm_unpackhi_epi64(lt01, lt23));
+        const __m256i orr =
+            _mm256_add_epi64(ol, _mm256_cvtepi32_epi64(_mm_unpacklo_epi64(wh01, wh23)));
+        const __m256i ob =
+            _mm256_add_epi64(ot, _mm256_cvtepi32_epi64(_mm_unpackhi_epi64(wh01, wh23)));
+        const __m256i hit = _mm256_and_si256(
+            _mm256_and_si256(_mm256_cmpgt_epi64(orr, left), _mm256_cmpgt_epi64(right, ol)),
+            _mm256_and_si256(_mm256_cmpgt_epi64(ob, top), _mm256_cmpgt_epi64(bottom, ot)));
+        const __m128i c01 = _mm_unpackhi_epi32(_mm_loadu_si128(p + 1), _mm_loadu_si128(p + 3));
+        const __m128i c23 = _mm_unpackhi_epi32(_mm_loadu_si128(p + 5), _mm_loadu_si128(p + 7));
+        const __m128i before = _mm_cmplt_epi16(_mm_unpacklo_epi64(c01, c23), from);
+        const __m128i kept = _mm_cmpeq_epi32(before, _mm_setzero_si128());
+        const int mask =
+            _mm256_movemask_pd(_mm256_castsi256_pd(hit)) & _mm_movemask_ps(_mm_castsi128_ps(kept));
+        out[n] = b;
+        n += mask & 1;
+        out[n] = b + 1;
+        n += (mask >> 1) & 1;
+        out[n] = b + 2;
+        n += (mask >> 2) & 1;
+        out[n] = b + 3;
+        n += (mask >> 3) & 1;
+    }
+    // The rest of the program uses the narrower registers: their wide halves are cleared
+    // before it runs again, or every one of its vector instructions pays for them.
+    _mm256_zeroupper();
+    return scanPlain(b, e, q, fromColumn, fromRow, out, n);
+}
+
+bool hasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+#endif
+
 } // namespace
+
+void SpriteGrid::setWideScan(bool on)
+{
+    wideScan = on;
+}
+
+size_t SpriteGrid::overlapping(Span across, Span down, const Query &query, const Box **out) const
+{
+    auto scan = scanPlain;
+#ifdef SPRITEGRID_AVX2
+    if (wideScan && hasAvx2())
+        scan = scanAvx2;
+#endif
+    size_t n = 0;
+    for (int cy = down.first; cy <= down.last; ++cy) {
+        const auto *row = &cells_[size_t(cy) * size_t(width_)];
+        // A sprite of several cells is reported from the first of them the search reads: one
+        // whose first cell lies before this one was reported there.
+        const int fromRow = down.first < cy ? cy : 0;
+        for (int cx = across.first; cx <= across.last; ++cx) {
+            const int fromColumn = across.first < cx ? cx : 0;
+            const auto &cell = row[cx];
+            n = scan(cell.data(), cell.data() + cell.size(), query, fromColumn, fromRow, out, n);
+        }
+    }
+    for (const std::uint32_t slot : big_)
+        n = scanPlain(&boxes_[slot], &boxes_[slot] + 1, query, 0, 0, out, n);
+    return n;
+}
 
 void SpriteGrid::reset(QSize surface)
 {

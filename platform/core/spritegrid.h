@@ -69,39 +69,23 @@ public:
         return n;
     }
 
+    // The rectangle [left, right) x [top, bottom) a search looks for, in 64 bits so that no
+    // edge can overflow.
+    struct Query
+    {
+        long long left, top, right, bottom;
+    };
+
     // Writes to `out` the box of every sprite listed in a cell of those spans, once each, and
-    // of every large sprite, whose rectangle overlaps [left, right) x [top, bottom) strictly;
-    // returns how many. `out` must have room for entries(across, down) boxes.
+    // of every large sprite, whose rectangle overlaps the query's strictly; returns how many.
+    // `out` must have room for entries(across, down) boxes.
     //
     // Without a branch on any entry: whether one overlaps is as good as random, and a wrong
     // guess costs more than the test. Every entry is written and the end moves on past the
-    // overlapping ones only.
-    size_t overlapping(Span across, Span down, long long left, long long top, long long right,
-                       long long bottom, const Box **out) const
-    {
-        size_t n = 0;
-        auto test = [&](const Box &b, int fromColumn, int fromRow) {
-            const long long ol = b.left, ot = b.top;
-            const long long orr = ol + b.width, ob = ot + b.height;
-            out[n] = &b;
-            n += (left < orr) & (right > ol) & (top < ob) & (bottom > ot) &
-                 (b.cellLeft >= fromColumn) & (b.cellTop >= fromRow);
-        };
-        for (int cy = down.first; cy <= down.last; ++cy) {
-            const auto *row = &cells_[size_t(cy) * size_t(width_)];
-            // A sprite of several cells is reported from the first of them the search reads:
-            // one whose first cell lies before this one was reported there.
-            const int fromRow = down.first < cy ? cy : 0;
-            for (int cx = across.first; cx <= across.last; ++cx) {
-                const int fromColumn = across.first < cx ? cx : 0;
-                for (const Box &b : row[cx])
-                    test(b, fromColumn, fromRow);
-            }
-        }
-        for (const std::uint32_t slot : big_)
-            test(boxes_[slot], 0, 0);
-        return n;
-    }
+    // overlapping ones only; four entries are tested at once where the processor can.
+    size_t overlapping(Span across, Span down, const Query &query, const Box **out) const;
+    // Whether overlapping() may test several entries at once (tests compare both ways).
+    static void setWideScan(bool on);
 
 private:
     void place(std::uint32_t slot);

@@ -298,14 +298,20 @@ void World::makeFailing()
     }
 }
 
-// Runs the seeds in both worlds; reports the first seed whose logs part and where.
+// Runs the seeds in both worlds; reports the first seed whose logs part and where. The grid's
+// world runs once with its entries tested several at a time (where the processor can) and once
+// one at a time.
 void expectSameCourse(World::Shape shape, unsigned firstSeed, unsigned seeds)
 {
     for (unsigned seed = firstSeed; seed < firstSeed + seeds; ++seed) {
         World plain(seed, shape, true);
         plain.run();
+        const bool wide = seed % 2 == 0;
+        SpriteGrid::setWideScan(wide);
         World grid(seed, shape, false);
         grid.run();
+        SpriteGrid::setWideScan(true);
+        SCOPED_TRACE(wide ? "several entries at once" : "one entry at a time");
         const auto &a = plain.log, &b = grid.log;
         const auto at = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
         ASSERT_TRUE(at.first == a.end() && at.second == b.end())
