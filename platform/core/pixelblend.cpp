@@ -1,13 +1,10 @@
 #include "platform/core/pixelblend.h"
 
+#include "platform/core/cpu.h"
+
 #include <QPaintEngine>
 #include <QPainter>
 #include <algorithm>
-
-#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
-#include <immintrin.h>
-#define PIXELBLEND_AVX2 1
-#endif
 
 namespace pixelblend {
 namespace {
@@ -111,7 +108,7 @@ void blendRowsPlain(const Rows &r)
     });
 }
 
-#ifdef PIXELBLEND_AVX2
+#ifdef ZK3_AVX2_CODE
 
 // byteMul of eight pixels, each 16-bit half by its own multiplier.
 __attribute__((target("avx2"))) inline __m256i byteMul8(__m256i v, __m256i a)
@@ -182,20 +179,14 @@ __attribute__((target("avx2"))) void blendRowsAvx2(const Rows &r)
     });
 }
 
-bool hasAvx2()
-{
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
-
 #endif
 
 // The rows by the widest instructions the processor has, unless `plain` asks for the
 // one-pixel-at-a-time loop.
 void blendRows(const Rows &rows, bool plain)
 {
-#ifdef PIXELBLEND_AVX2
-    if (!plain && hasAvx2()) {
+#ifdef ZK3_AVX2_CODE
+    if (!plain && cpu::hasAvx2()) {
         blendRowsAvx2(rows);
         return;
     }

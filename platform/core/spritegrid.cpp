@@ -1,12 +1,9 @@
 #include "platform/core/spritegrid.h"
 
+#include "platform/core/cpu.h"
+
 #include <algorithm>
 #include <cstddef>
-
-#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
-#include <immintrin.h>
-#define SPRITEGRID_AVX2 1
-#endif
 
 namespace {
 
@@ -36,7 +33,7 @@ size_t scanPlain(const SpriteGrid::Box *b, const SpriteGrid::Box *e, const Sprit
     return n;
 }
 
-#ifdef SPRITEGRID_AVX2
+#ifdef ZK3_AVX2_CODE
 
 // scanPlain, four boxes at a time: their rectangles turned into four lanes of 64 bits (the
 // same sums and comparisons), their first cells into four lanes of two 16-bit halves.
@@ -87,12 +84,6 @@ __attribute__((target("avx2"))) size_t scanAvx2(const SpriteGrid::Box *b, const 
     return scanPlain(b, e, q, fromColumn, fromRow, out, n);
 }
 
-bool hasAvx2()
-{
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
-
 #endif
 
 } // namespace
@@ -105,8 +96,8 @@ void SpriteGrid::setWideScan(bool on)
 size_t SpriteGrid::overlapping(Span across, Span down, const Query &query, const Box **out) const
 {
     auto scan = scanPlain;
-#ifdef SPRITEGRID_AVX2
-    if (wideScan && hasAvx2())
+#ifdef ZK3_AVX2_CODE
+    if (wideScan && cpu::hasAvx2())
         scan = scanAvx2;
 #endif
     size_t n = 0;

@@ -128,12 +128,11 @@ public:
 
     // For a list of one move only (things that stand still): calls touched(index) for each
     // one the player centred at `at` overlaps, in the scene's order, and returns how far the
-    // player can move along either axis from there before it can overlap any other (at most
-    // `enough`; 0 or less while it overlaps one).
-    template <class Touched>
-    double eachTouchedAndRoom(QPointF at, double enough, Touched touched) const
+    // player can move along either axis from there before it can overlap any other (0 or less
+    // while it overlaps one, without end when there is none).
+    template <class Touched> double eachTouchedAndRoom(QPointF at, Touched touched) const
     {
-        double room = enough;
+        double room = std::numeric_limits<double>::infinity();
         for (const Probe &p : probes_) {
             const double ax = std::abs(at.x() - p.x), ay = std::abs(at.y() - p.y);
             if (ax < p.w && ay < p.h)
@@ -239,7 +238,7 @@ void Flyer::move(Steer keys)
     const double moved = std::max(std::abs(f.x - roomFrom.x()), std::abs(f.y - roomFrom.y()));
     if (!(moved + 1e-6 < room)) {
         roomFrom = at;
-        room = near.blocks.eachTouchedAndRoom(at, 1e9, [&](std::size_t i) {
+        room = near.blocks.eachTouchedAndRoom(at, [&](std::size_t i) {
             const Block &b = scene.blocks[i];
             if (b.water)
                 place += 1.5;

@@ -411,13 +411,13 @@ void herd(const Scene &scene, const Forecast &fc, Intent &it, TacticMemory &memo
     if (bestScore >= 1e18) {
         // Something stands between the foe and every such spot (a wall): it is pushed first to
         // a place on the screen from which one of them lies in a straight line.
+        const QRectF onScreen = scene.arena.adjusted(40, 40, -40, -40);
         for (int i = 0; i < 16; ++i)
             for (const double r : {120.0, 240.0}) {
                 const QPointF w = foeAt + QPointF(std::cos(i * std::numbers::pi / 8),
                                                   std::sin(i * std::numbers::pi / 8)) *
                                               r;
-                if (!scene.arena.adjusted(40, 40, -40, -40).contains(w) ||
-                    !clearPath(scene, foeAt, w, foe.half))
+                if (!onScreen.contains(w) || !clearPath(scene, foeAt, w, foe.half))
                     continue;
                 for (const QPointF &t : spots)
                     consider(w, t, r, w);

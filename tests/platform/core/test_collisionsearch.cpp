@@ -298,9 +298,9 @@ void World::makeFailing()
     }
 }
 
-// Runs the seeds in both worlds; reports the first seed whose logs part and where. The grid's
-// world runs once with its entries tested several at a time (where the processor can) and once
-// one at a time.
+// Runs the seeds in both worlds; reports the first seed whose logs part and where. Every other
+// seed's grid tests its entries one at a time, the rest several at a time where the processor
+// can.
 void expectSameCourse(World::Shape shape, unsigned firstSeed, unsigned seeds)
 {
     for (unsigned seed = firstSeed; seed < firstSeed + seeds; ++seed) {
