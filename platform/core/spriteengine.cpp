@@ -111,16 +111,20 @@ void TSpriteEngine::detach(TSprite *sprite)
 
 void TSpriteEngine::placeInDrawList(TSprite *sprite)
 {
-    // Before the first sprite whose z is greater than or equal: the newest of a layer lies beneath.
-    const int z = sprite->z_;
-    auto at = std::lower_bound(drawList_.begin(), drawList_.end(), z,
-                               [](const TSprite *s, int value) { return s->z_ < value; });
-    drawList_.insert(at, sprite);
+    sprite->layering_ = true;
+    layered_.push_back(sprite);
 }
 
 void TSpriteEngine::removeFromDrawList(TSprite *sprite)
 {
-    // The sprite sits within the run of its own z.
+    if (sprite->layering_) {
+        // Usually the sprite just made, changing its layer in its constructor.
+        sprite->layering_ = false;
+        layered_.erase(std::find(layered_.rbegin(), layered_.rend(), sprite).base() - 1);
+        return;
+    }
+    // The sprite sits within the run of its own z. The sprites still to be settled do not
+    // matter: each goes before every listed sprite of its z.
     const int z = sprite->z_;
     auto first = std::lower_bound(drawList_.begin(), drawList_.end(), z,
                                   [](const TSprite *s, int value) { return s->z_ < value; });
@@ -129,6 +133,30 @@ void TSpriteEngine::removeFromDrawList(TSprite *sprite)
         it = std::find(drawList_.begin(), drawList_.end(), sprite);
     if (it != drawList_.end())
         drawList_.erase(it);
+}
+
+void TSpriteEngine::settleLayers() const
+{
+    if (layered_.empty())
+        return;
+    auto byZ = [](const TSprite *a, const TSprite *b) { return a->z_ < b->z_; };
+    // Each sprite layered goes before every sprite of its z listed by then: of those layered
+    // since, the last layered first, and all of them before the listed ones.
+    std::reverse(layered_.begin(), layered_.end());
+    std::stable_sort(layered_.begin(), layered_.end(), byZ);
+    for (TSprite *s : layered_)
+        s->layering_ = false;
+    if (layered_.size() == 1) {
+        TSprite *sprite = layered_.front();
+        drawList_.insert(std::lower_bound(drawList_.begin(), drawList_.end(), sprite, byZ), sprite);
+    } else {
+        merged_.resize(drawList_.size() + layered_.size());
+        // On equal z, merge takes from the first range first.
+        std::merge(layered_.begin(), layered_.end(), drawList_.begin(), drawList_.end(),
+                   merged_.begin(), byZ);
+        drawList_.swap(merged_);
+    }
+    layered_.clear();
 }
 
 void TSpriteEngine::advance(int moveCount)
@@ -155,6 +183,7 @@ void TSpriteEngine::freeDead()
         }
         std::erase_if(sprites_, [](const TSprite *s) { return !s->registered_; });
         std::erase_if(drawList_, [](const TSprite *s) { return !s->registered_; });
+        std::erase_if(layered_, [](const TSprite *s) { return !s->registered_; });
         for (auto it = batch.rbegin(); it != batch.rend(); ++it)
             delete *it;
     }
@@ -190,6 +219,7 @@ void TSpriteEngine::render()
         return true;
     };
     // Hooks may create sprites or change layers while drawing; walk the list as it was.
+    settleLayers();
     const std::vector<TSprite *> order = drawList_;
     QPainter painter(&surface_);
     const auto surface = pixelblend::plainSurface(painter);
@@ -238,6 +268,7 @@ void TSpriteEngine::clear()
         std::vector<TSprite *> all;
         all.swap(sprites_);
         drawList_.clear();
+        layered_.clear();
         deadList_.clear();
         setCollisionSearch(search_);
         for (TSprite *s : all)

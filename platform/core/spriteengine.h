@@ -65,7 +65,11 @@ public:
     // Creation order (the order of advance and of every collision pass).
     const std::vector<TSprite *> &sprites() const { return sprites_; }
     // Ascending z.
-    const std::vector<TSprite *> &drawList() const { return drawList_; }
+    const std::vector<TSprite *> &drawList() const
+    {
+        settleLayers();
+        return drawList_;
+    }
     // Killed, not yet freed, in order of killing.
     const std::vector<TSprite *> &deadList() const { return deadList_; }
 
@@ -98,6 +102,8 @@ private:
     void releaseSlot(TSprite *sprite);
     void placeInDrawList(TSprite *sprite);
     void removeFromDrawList(TSprite *sprite);
+    // Puts the sprites layered since the list was last read into it.
+    void settleLayers() const;
     void freeDead();
     void rectangleChanged(TSprite &sprite);
 
@@ -117,7 +123,12 @@ private:
     std::vector<std::uint32_t> freeSlots_;
 
     std::vector<TSprite *> sprites_;
-    std::vector<TSprite *> drawList_;
+    // Sprites layered (made, or moved to another z) are only noted, in the order of layering,
+    // and put in the draw list when it is next read, all in one merge: a frame that makes a
+    // hundred sprites would otherwise shift the list's upper layers a hundred times.
+    mutable std::vector<TSprite *> drawList_;
+    mutable std::vector<TSprite *> layered_;
+    mutable std::vector<TSprite *> merged_; // scratch of settleLayers()
     std::vector<TSprite *> deadList_;
     QImage surface_;
     int drawCount_ = 0;

@@ -139,6 +139,7 @@ private:
     bool dead_ = false;
     bool registered_ = false;
     bool paintsItself_ = false; // its onDraw painted through the painter, not only pictures
+    bool layering_ = false;     // layered, not yet put in the engine's draw list
     std::uint32_t slot_ = 0;
     std::uint32_t generation_ = 0;
     int z_ = 0;

@@ -2,8 +2,10 @@
 #include "platform/core/spriteengine.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -316,6 +318,54 @@ TEST_F(SpriteWorld, EqualZDrawsTheLastLayeredBeneath)
     engine.render();
     EXPECT_EQ(take(), (Log{"draw C", "draw E", "draw B", "draw A", "draw D"}));
     EXPECT_EQ(engine.drawCount(), 5);
+}
+
+// Layering is settled in one go when the list is read; it must come out as if every sprite had
+// been put in its place at once.
+TEST(DrawList, KeepsTheOrderOfLayeringOneAtATime)
+{
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        std::mt19937 random(seed);
+        TSpriteEngine engine(QSize(50, 50));
+        std::vector<TSprite *> model; // put in place at every change
+        auto layer = [&model](TSprite *s) {
+            model.insert(std::find_if(model.begin(), model.end(),
+                                      [s](const TSprite *o) { return o->z() >= s->z(); }),
+                         s);
+        };
+        for (int step = 0; step < 300; ++step) {
+            const unsigned what = random() % 10;
+            if (what < 4 || model.empty()) {
+                TSprite *s = engine.create<TSprite>();
+                layer(s);
+                if (random() % 2)
+                    s->setZ(int(random() % 5) - 2); // in its constructor, as most do
+                if (s->z() != 0) {
+                    std::erase(model, s);
+                    layer(s);
+                }
+            } else if (what < 7) {
+                TSprite *s = model[random() % model.size()];
+                const int z = int(random() % 5) - 2;
+                if (z != s->z()) {
+                    std::erase(model, s);
+                    s->setZ(z);
+                    layer(s);
+                }
+            } else if (what < 9) {
+                TSprite *s = model[random() % model.size()];
+                std::erase(model, s);
+                s->kill();
+                if (random() % 2)
+                    engine.purge();
+            } else {
+                engine.purge();
+                ASSERT_EQ(engine.drawList(), model) << "seed " << seed << " step " << step;
+            }
+        }
+        engine.purge();
+        ASSERT_EQ(engine.drawList(), model) << "seed " << seed;
+    }
 }
 
 TEST_F(SpriteWorld, RenderSkipsInvisibleAndPlainSpritesOffTheSurface)
