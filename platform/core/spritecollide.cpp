@@ -85,16 +85,16 @@ int TSprite::collideByGrid()
         found.clear();
         // Whether the other one takes part in this pass and may be found where it lies.
         auto accept = [sw, sh, mine, last, after](std::uint64_t serial, long long ol, long long ot,
-                                                  int width, int height, auto spriteOf) {
+                                                  int width, int height, const TSprite *other) {
             if (serial == mine || serial <= after || serial > last)
                 return false;
             const long long orr = ol + width, ob = ot + height;
             // Only rotating image sprites are found off the surface.
-            return (ol < sw && orr > 0 && ot < sh && ob > 0) || spriteOf()->kind_ == Kind::rotating;
+            return (ol < sw && orr > 0 && ot < sh && ob > 0) || other->kind_ == Kind::rotating;
         };
         // Where the cells to read hold a good part of the world (sprites crowding one place),
         // the list itself is read: as cheap, and already in creation order.
-        bool byList = engine.search_ != CollisionSearch::grid;
+        bool byList = !engine.byGrid_;
         SpriteGrid::Span across{}, down{};
         size_t entries = 0;
         if (!byList) {
@@ -108,13 +108,13 @@ int TSprite::collideByGrid()
                 const long long ol = o->left_, ot = o->top_;
                 const long long orr = ol + o->width_, ob = ot + o->height_;
                 if ((left < orr) & (right > ol) & (top < ob) & (bottom > ot) &&
-                    accept(o->serial_, ol, ot, o->width_, o->height_, [o] { return o; }))
+                    accept(o->serial_, ol, ot, o->width_, o->height_, o))
                     found.push_back({o->serial_, o});
             }
             return;
         }
-        // The rectangles and serials come from the grid's copies; the sprite itself is read
-        // only for the few that overlap.
+        // The rectangles, creation orders and addresses come from the grid's copies; the
+        // sprite itself is read only for one of the few that overlap off the surface.
         std::vector<const SpriteGrid::Box *> &near = engine.near_;
         if (near.size() < entries)
             near.resize(entries);
@@ -122,15 +122,26 @@ int TSprite::collideByGrid()
             engine.grid_.overlapping(across, down, {left, top, right, bottom}, near.data());
         for (size_t i = 0; i < overlapping; ++i) {
             const SpriteGrid::Box &b = *near[i];
-            auto spriteOf = [&engine, &b] { return engine.slots_[b.slot].sprite; };
-            if (accept(b.serial, b.left, b.top, b.width, b.height, spriteOf))
-                found.push_back({b.serial, spriteOf()});
+            const std::uint64_t serial = b.serial();
+            if (accept(serial, b.left, b.top, b.width, b.height, b.sprite))
+                found.push_back({serial, b.sprite});
         }
-        auto bySerial = [](const TSpriteEngine::Found &a, const TSpriteEngine::Found &b) {
-            return a.serial < b.serial;
-        };
-        if (found.size() > 1)
-            std::sort(found.begin(), found.end(), bySerial);
+        // A handful as a rule: put each in its place, which beats a general sort there.
+        TSpriteEngine::Found *f = found.data();
+        const size_t n = found.size();
+        if (n > 16) {
+            std::sort(f, f + n, [](const TSpriteEngine::Found &a, const TSpriteEngine::Found &b) {
+                return a.serial < b.serial;
+            });
+        } else {
+            for (size_t i = 1; i < n; ++i) {
+                const TSpriteEngine::Found item = f[i];
+                size_t j = i;
+                for (; j > 0 && f[j - 1].serial > item.serial; --j)
+                    f[j] = f[j - 1];
+                f[j] = item;
+            }
+        }
     };
 
     std::uint64_t changes = engine.rectangleChanges_;

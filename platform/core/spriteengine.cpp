@@ -50,17 +50,32 @@ void TSpriteEngine::setSurfaceSize(QSize size)
 void TSpriteEngine::setCollisionSearch(CollisionSearch search)
 {
     search_ = search;
-    grid_.reset(search == CollisionSearch::grid ? surface_.size() : QSize(1, 1));
-    if (search != CollisionSearch::grid)
+    byGrid_ = search == CollisionSearch::grid;
+    grid_.reset(byGrid_ ? surface_.size() : QSize(1, 1));
+    for (size_t i = 0; byGrid_ && i < sprites_.size(); ++i)
+        gridInsert(sprites_[i]);
+}
+
+void TSpriteEngine::gridInsert(TSprite *s)
+{
+    if (!SpriteGrid::keeps(s->serial_, s->slot_)) {
+        // Passes read the creation list from now on: as exact, only slower.
+        byGrid_ = false;
+        grid_.reset(QSize(1, 1));
         return;
-    for (TSprite *s : sprites_)
-        grid_.insert(s->slot_, s->serial_, s->left_, s->top_, s->width_, s->height_);
+    }
+    grid_.insert(s, s->slot_, s->serial_, s->left_, s->top_, s->width_, s->height_);
+}
+
+void TSpriteEngine::skipSerials(std::uint64_t count)
+{
+    lastSerial_ += count;
 }
 
 void TSpriteEngine::rectangleChanged(TSprite &sprite)
 {
     ++rectangleChanges_;
-    if (search_ == CollisionSearch::grid)
+    if (byGrid_)
         grid_.update(sprite.slot_, sprite.left_, sprite.top_, sprite.width_, sprite.height_);
 }
 
@@ -93,16 +108,15 @@ void TSpriteEngine::attach(TSprite *sprite)
     sprite->serial_ = ++lastSerial_;
     sprites_.push_back(sprite);
     sprite->registered_ = true;
-    if (search_ == CollisionSearch::grid)
-        grid_.insert(sprite->slot_, sprite->serial_, sprite->left_, sprite->top_, sprite->width_,
-                     sprite->height_);
+    if (byGrid_)
+        gridInsert(sprite);
     placeInDrawList(sprite);
 }
 
 void TSpriteEngine::detach(TSprite *sprite)
 {
     sprite->registered_ = false;
-    if (search_ == CollisionSearch::grid)
+    if (byGrid_)
         grid_.remove(sprite->slot_);
     std::erase(sprites_, sprite);
     std::erase(deadList_, sprite);
@@ -178,7 +192,7 @@ void TSpriteEngine::freeDead()
         batch.swap(deadList_);
         for (TSprite *s : batch) {
             s->registered_ = false;
-            if (search_ == CollisionSearch::grid)
+            if (byGrid_)
                 grid_.remove(s->slot_);
         }
         std::erase_if(sprites_, [](const TSprite *s) { return !s->registered_; });

@@ -90,6 +90,9 @@ public:
     // The grid unless set otherwise. Either gives the same results; it may change at any time.
     CollisionSearch collisionSearch() const { return search_; }
     void setCollisionSearch(CollisionSearch search);
+    // Makes the next sprite's creation order that much greater, as if that many had been made
+    // (for tests of an engine that has made very many).
+    void skipSerials(std::uint64_t count);
 
 private:
     friend class TSprite;
@@ -106,6 +109,7 @@ private:
     void settleLayers() const;
     void freeDead();
     void rectangleChanged(TSprite &sprite);
+    void gridInsert(TSprite *sprite);
 
     struct PassGuard
     {
@@ -137,7 +141,9 @@ private:
 
     std::uint64_t lastSerial_ = 0;
     CollisionSearch search_ = CollisionSearch::grid;
-    SpriteGrid grid_; // kept only while the search is the grid's
+    SpriteGrid grid_;
+    // Whether the grid lists the sprites: while the search is the grid's and it can key them.
+    bool byGrid_ = true;
     std::unique_ptr<BandedDrawing> bands_;
     // Counts the changes of any sprite's whole-pixel rectangle: a collision pass whose hooks
     // changed it looks again for the sprites it has still to report.

@@ -18,17 +18,18 @@ constexpr QSize defaultArea(1024, 768);
 
 bool wideScan = true;
 
-// The boxes of [b, e) that overlap the query and whose first cell is not before (fromColumn,
-// fromRow), appended to out[n...]; returns the new count.
+// The boxes of [b, e) that overlap the query and whose rectangle's first pixels, along both
+// axes, lie at or after (fromX, fromY), appended to out[n...]; returns the new count. The first
+// pixel of a rectangle is its left edge, or its right one when its width is negative.
 size_t scanPlain(const SpriteGrid::Box *b, const SpriteGrid::Box *e, const SpriteGrid::Query &q,
-                 int fromColumn, int fromRow, const SpriteGrid::Box **out, size_t n)
+                 long long fromX, long long fromY, const SpriteGrid::Box **out, size_t n)
 {
     for (; b < e; ++b) {
         const long long ol = b->left, ot = b->top;
         const long long orr = ol + b->width, ob = ot + b->height;
         out[n] = b;
-        n += (q.left < orr) & (q.right > ol) & (q.top < ob) & (q.bottom > ot) &
-             (b->cellLeft >= fromColumn) & (b->cellTop >= fromRow);
+        n += (q.left < orr) & (q.right > ol) & (q.top < ob) & (q.bottom > ot) & (ol >= fromX) &
+             (orr >= fromX) & (ot >= fromY) & (ob >= fromY);
     }
     return n;
 }
@@ -36,20 +37,21 @@ size_t scanPlain(const SpriteGrid::Box *b, const SpriteGrid::Box *e, const Sprit
 #ifdef ZK3_AVX2_CODE
 
 // scanPlain, four boxes at a time: their rectangles turned into four lanes of 64 bits (the
-// same sums and comparisons), their first cells into four lanes of two 16-bit halves.
+// same sums and comparisons).
 __attribute__((target("avx2"))) size_t scanAvx2(const SpriteGrid::Box *b, const SpriteGrid::Box *e,
-                                                const SpriteGrid::Query &q, int fromColumn,
-                                                int fromRow, const SpriteGrid::Box **out, size_t n)
+                                                const SpriteGrid::Query &q, long long fromX,
+                                                long long fromY, const SpriteGrid::Box **out,
+                                                size_t n)
 {
-    static_assert(sizeof(SpriteGrid::Box) == 32 && offsetof(SpriteGrid::Box, cellLeft) == 24 &&
-                  offsetof(SpriteGrid::Box, cellTop) == 26);
+    static_assert(sizeof(SpriteGrid::Box) == 32 && offsetof(SpriteGrid::Box, left) == 0 &&
+                  offsetof(SpriteGrid::Box, height) == 12);
     const __m256i left = _mm256_set1_epi64x(q.left), top = _mm256_set1_epi64x(q.top);
     const __m256i right = _mm256_set1_epi64x(q.right), bottom = _mm256_set1_epi64x(q.bottom);
-    const __m128i from =
-        _mm_set1_epi32(int(std::uint32_t(fromColumn) | std::uint32_t(fromRow) << 16));
+    // x >= from as x > from - 1; from is never the least value of 64 bits.
+    const __m256i beforeX = _mm256_set1_epi64x(fromX - 1), beforeY = _mm256_set1_epi64x(fromY - 1);
     for (; e - b >= 4; b += 4) {
         const auto *p = reinterpret_cast<const __m128i *>(b);
-        // Rows: left, top, width, height of each box; then serial, first cells, slot.
+        // Rows: left, top, width, height of each box.
         const __m128i r0 = _mm_loadu_si128(p), r1 = _mm_loadu_si128(p + 2);
         const __m128i r2 = _mm_loadu_si128(p + 4), r3 = _mm_loadu_si128(p + 6);
         const __m128i lt01 = _mm_unpacklo_epi32(r0, r1), lt23 = _mm_unpacklo_epi32(r2, r3);
@@ -60,15 +62,14 @@ __attribute__((target("avx2"))) size_t scanAvx2(const SpriteGrid::Box *b, const 
             _mm256_add_epi64(ol, _mm256_cvtepi32_epi64(_mm_unpacklo_epi64(wh01, wh23)));
         const __m256i ob =
             _mm256_add_epi64(ot, _mm256_cvtepi32_epi64(_mm_unpackhi_epi64(wh01, wh23)));
-        const __m256i hit = _mm256_and_si256(
+        const __m256i overlap = _mm256_and_si256(
             _mm256_and_si256(_mm256_cmpgt_epi64(orr, left), _mm256_cmpgt_epi64(right, ol)),
             _mm256_and_si256(_mm256_cmpgt_epi64(ob, top), _mm256_cmpgt_epi64(bottom, ot)));
-        const __m128i c01 = _mm_unpackhi_epi32(_mm_loadu_si128(p + 1), _mm_loadu_si128(p + 3));
-        const __m128i c23 = _mm_unpackhi_epi32(_mm_loadu_si128(p + 5), _mm_loadu_si128(p + 7));
-        const __m128i before = _mm_cmplt_epi16(_mm_unpacklo_epi64(c01, c23), from);
-        const __m128i kept = _mm_cmpeq_epi32(before, _mm_setzero_si128());
-        const int mask =
-            _mm256_movemask_pd(_mm256_castsi256_pd(hit)) & _mm_movemask_ps(_mm_castsi128_ps(kept));
+        const __m256i from = _mm256_and_si256(
+            _mm256_and_si256(_mm256_cmpgt_epi64(ol, beforeX), _mm256_cmpgt_epi64(orr, beforeX)),
+            _mm256_and_si256(_mm256_cmpgt_epi64(ot, beforeY), _mm256_cmpgt_epi64(ob, beforeY)));
+        const __m256i hit = _mm256_and_si256(overlap, from);
+        const int mask = _mm256_movemask_pd(_mm256_castsi256_pd(hit));
         out[n] = b;
         n += mask & 1;
         out[n] = b + 1;
@@ -81,7 +82,7 @@ __attribute__((target("avx2"))) size_t scanAvx2(const SpriteGrid::Box *b, const 
     // The rest of the program uses the narrower registers: their wide halves are cleared
     // before it runs again, or every one of its vector instructions pays for them.
     _mm256_zeroupper();
-    return scanPlain(b, e, q, fromColumn, fromRow, out, n);
+    return scanPlain(b, e, q, fromX, fromY, out, n);
 }
 
 #endif
@@ -100,20 +101,26 @@ size_t SpriteGrid::overlapping(Span across, Span down, const Query &query, const
     if (wideScan && cpu::hasAvx2())
         scan = scanAvx2;
 #endif
+    // A sprite of several cells is reported from the first of them the search reads: one
+    // whose first cell lies before this one was reported there. Its first cell is the one of
+    // its first pixel, or the grid's first or last where that lies beyond: whether it lies
+    // before a cell of the span but the first is told by that pixel alone.
+    const long long anywhere = -(1LL << 62); // before every rectangle of whole 32-bit pixels
+    auto startOf = [](int cell, long long origin, int shift) {
+        return origin + ((long long)cell << shift);
+    };
     size_t n = 0;
     for (int cy = down.first; cy <= down.last; ++cy) {
         const auto *row = &cells_[size_t(cy) * size_t(width_)];
-        // A sprite of several cells is reported from the first of them the search reads: one
-        // whose first cell lies before this one was reported there.
-        const int fromRow = down.first < cy ? cy : 0;
+        const long long fromY = down.first < cy ? startOf(cy, originY_, shift_) : anywhere;
         for (int cx = across.first; cx <= across.last; ++cx) {
-            const int fromColumn = across.first < cx ? cx : 0;
+            const long long fromX = across.first < cx ? startOf(cx, originX_, shift_) : anywhere;
             const auto &cell = row[cx];
-            n = scan(cell.data(), cell.data() + cell.size(), query, fromColumn, fromRow, out, n);
+            n = scan(cell.data(), cell.data() + cell.size(), query, fromX, fromY, out, n);
         }
     }
     for (const std::uint32_t slot : big_)
-        n = scanPlain(&boxes_[slot], &boxes_[slot] + 1, query, 0, 0, out, n);
+        n = scanPlain(&boxes_[slot], &boxes_[slot] + 1, query, anywhere, anywhere, out, n);
     return n;
 }
 
@@ -166,8 +173,8 @@ void SpriteGrid::place(std::uint32_t slot)
     const Span across = columns(first, last);
     pixelSpan(b.top, b.height, first, last);
     const Span down = rows(first, last);
-    b.cellLeft = std::int16_t(across.first);
-    b.cellTop = std::int16_t(down.first);
+    p.left = std::int16_t(across.first);
+    p.top = std::int16_t(down.first);
     p.right = std::int16_t(across.last);
     p.bottom = std::int16_t(down.last);
     const long long cells =
@@ -189,7 +196,6 @@ void SpriteGrid::place(std::uint32_t slot)
 
 void SpriteGrid::unplace(std::uint32_t slot)
 {
-    const Box &b = boxes_[slot];
     const Place &p = places_[slot];
     if (p.big) {
         auto it = std::find(big_.begin(), big_.end(), slot);
@@ -200,31 +206,30 @@ void SpriteGrid::unplace(std::uint32_t slot)
         return;
     }
     int k = 0;
-    for (int cy = b.cellTop; cy <= p.bottom; ++cy) {
-        for (int cx = b.cellLeft; cx <= p.right; ++cx, ++k) {
+    for (int cy = p.top; cy <= p.bottom; ++cy) {
+        for (int cx = p.left; cx <= p.right; ++cx, ++k) {
             auto &cell = cells_[size_t(cy) * size_t(width_) + size_t(cx)];
             const std::uint32_t at = p.at[k];
             if (at + 1 != cell.size()) {
                 // The last entry takes the freed place; its sprite learns where it went.
                 const Box &moved = cell[at] = cell.back();
-                const Place &q = places_[moved.slot];
-                places_[moved.slot].at[cellNumber(cx, cy, moved.cellLeft, moved.cellTop, q.right)] =
-                    at;
+                Place &q = places_[moved.slot()];
+                q.at[cellNumber(cx, cy, q.left, q.top, q.right)] = at;
             }
             cell.pop_back();
         }
     }
 }
 
-void SpriteGrid::insert(std::uint32_t slot, std::uint64_t serial, int left, int top, int width,
-                        int height)
+void SpriteGrid::insert(TSprite *sprite, std::uint32_t slot, std::uint64_t serial, int left,
+                        int top, int width, int height)
 {
     if (boxes_.size() <= slot) {
         boxes_.resize(size_t(slot) + 1);
         places_.resize(size_t(slot) + 1);
     }
-    boxes_[slot] = Box{left, top, width, height, serial, 0, 0, slot};
-    places_[slot] = Place{-1, -1, false, {}};
+    boxes_[slot] = Box{left, top, width, height, serial << slotBits | slot, sprite};
+    places_[slot] = Place{-1, -1, -1, -1, false, {}};
     place(slot);
 }
 
@@ -246,7 +251,7 @@ void SpriteGrid::update(std::uint32_t slot, int left, int top, int width, int he
     pixelSpan(top, height, first, last);
     const Span down = rows(first, last);
     const Place &p = places_[slot];
-    if (across.first != b.cellLeft || across.last != p.right || down.first != b.cellTop ||
+    if (across.first != p.left || across.last != p.right || down.first != p.top ||
         down.last != p.bottom) {
         unplace(slot);
         place(slot);

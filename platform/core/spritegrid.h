@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+class TSprite;
+
 // Where the sprites of an engine lie, so that a collision pass reads only its neighbours: a
 // uniform grid of square cells over the surface and a margin around it, each cell listing the
 // sprites whose rectangle meets it. Places beyond the grid fall into its border cells. A sprite
@@ -11,8 +13,9 @@
 // sprites that every search reads, so it costs one test per search, not hundreds of entries.
 //
 // Sprites are known by their engine slot. Every cell holds a copy of the whole-pixel rectangle
-// of each sprite it lists, so that a search reads its cells' entries one after another, 32
-// bytes per neighbour, instead of the neighbours themselves.
+// of each sprite it lists, its creation order and the sprite's address, so that a search reads
+// its cells' entries one after another, 32 bytes per neighbour, and reaches the few it finds
+// without looking anything up.
 //
 // A sprite's cells cover every pixel a strict overlap can share with it, zero and negative
 // sizes included, so a search returns every sprite that may overlap the searched rectangle
@@ -24,11 +27,22 @@ public:
     struct alignas(32) Box
     {
         int left, top, width, height;
-        std::uint64_t serial; // the sprite's creation order
-        // The first cell the rectangle meets; unused for a large sprite.
-        std::int16_t cellLeft, cellTop;
-        std::uint32_t slot;
+        // The sprite's creation order above its slot: ordered as the creation order.
+        std::uint64_t key;
+        TSprite *sprite;
+
+        std::uint64_t serial() const { return key >> slotBits; }
+        std::uint32_t slot() const { return std::uint32_t(key & maxSlot); }
     };
+    static constexpr int slotBits = 24;
+    static constexpr std::uint32_t maxSlot = (1u << slotBits) - 1;
+    static constexpr std::uint64_t maxSerial = (std::uint64_t(1) << (64 - slotBits)) - 1;
+    // Whether a sprite's key can hold its creation order and slot: a trillion sprites made and
+    // sixteen million alive at once. The engine stops using the grid beyond.
+    static bool keeps(std::uint64_t serial, std::uint32_t slot)
+    {
+        return serial <= maxSerial && slot <= maxSlot;
+    }
     // The cells of a pixel span along one axis, clamped to the grid.
     struct Span
     {
@@ -37,7 +51,9 @@ public:
 
     // Empties the grid and lays it over a surface of that size (any size, empty included).
     void reset(QSize surface);
-    void insert(std::uint32_t slot, std::uint64_t serial, int left, int top, int width, int height);
+    // A sprite that keeps() its serial and slot.
+    void insert(TSprite *sprite, std::uint32_t slot, std::uint64_t serial, int left, int top,
+                int width, int height);
     void remove(std::uint32_t slot);
     // After the sprite's whole-pixel rectangle changed.
     void update(std::uint32_t slot, int left, int top, int width, int height);
@@ -110,7 +126,7 @@ private:
     // The cells a sprite is listed in, inclusive, unless it is large, and where in each cell.
     struct Place
     {
-        std::int16_t right, bottom;
+        std::int16_t left, top, right, bottom;
         bool big;
         std::uint32_t at[maxCellsOfSprite]; // by cellNumber
     };

@@ -6,6 +6,7 @@
 
 #include <QPainter>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
@@ -38,8 +39,9 @@ public:
         QSize surface;
         int sprites;
         int ticks;
-        int spread;  // how far beyond the surface sprites are placed
-        int maxSize; // of the common small sprites
+        int spread;                   // how far beyond the surface sprites are placed
+        int maxSize;                  // of the common small sprites
+        std::uint64_t madeBefore = 0; // sprites the engine has made before the world, as if
     };
 
     World(unsigned seed, Shape shape, bool reference)
@@ -47,6 +49,7 @@ public:
     {
         if (reference)
             engine.setCollisionSearch(CollisionSearch::allPairs);
+        engine.skipSerials(shape.madeBefore);
     }
 
     void run()
@@ -334,6 +337,13 @@ TEST(CollisionSearch, SmallCrowdedWorldsSeeTheSameHitsInTheSameOrder)
 TEST(CollisionSearch, WorldsWithoutASurfaceFindOnlyRotatingSprites)
 {
     expectSameCourse({QSize(), 20, 10, 300, 80}, 5001, 500);
+}
+
+TEST(CollisionSearch, AnEngineThatHasMadeTooManyForTheGridStillFindsTheSame)
+{
+    // The grid keys sprites by creation order in a limited number of bits; the limit is crossed
+    // while the world is being made.
+    expectSameCourse({QSize(200, 150), 25, 12, 150, 60, SpriteGrid::maxSerial - 12}, 20001, 200);
 }
 
 TEST(CollisionSearch, LargeWorldsOfSmallSpritesSeeTheSameHits)
