@@ -140,16 +140,20 @@ bool BandedDrawing::add(const QImage &picture, const QRect &source, QPoint at, i
                         const pixelblend::RowSpan *spans)
 {
     pixelblend::Job job;
-    if (!pixelblend::makeJob(picture, source, at, alpha, spans, job))
-        return false;
+    return pixelblend::makeJob(picture, source, at, alpha, spans, job) && add(job);
+}
+
+bool BandedDrawing::add(const pixelblend::Job &job)
+{
     if (job.constAlpha == 0)
         return true;
     jobs_.push_back(job);
-    const long long width = source.width();
+    const long long width = job.source.width();
     // The rows on the surface, by stripe.
+    const QPoint at = job.at;
     const long long top = std::max(at.y(), 0);
     const long long bottom =
-        std::min<long long>((long long)at.y() + source.height(), surface_.height);
+        std::min<long long>((long long)at.y() + job.source.height(), surface_.height);
     for (long long row = top; row < bottom;) {
         const long long stripe = row / stripeRows_;
         const long long end = std::min(bottom, (stripe + 1) * stripeRows_);

@@ -53,6 +53,8 @@ public:
     // that draw() refuses.
     bool add(const QImage &picture, const QRect &source, QPoint at, int alpha,
              const pixelblend::RowSpan *spans);
+    // Keeps a job made for a picture that draw() takes; true.
+    bool add(const pixelblend::Job &job);
     size_t jobCount() const { return jobs_.size(); }
     // Forgets the jobs after the first `count`.
     void dropJobs(size_t count);

@@ -10,7 +10,6 @@
 #include <QTransform>
 #include <cmath>
 #include <cstdint>
-#include <mutex>
 
 namespace {
 
@@ -52,17 +51,22 @@ struct Prepared
     QPoint offset; // of the image's top-left from the rotation centre
     bool opaque = false;
     std::vector<pixelblend::RowSpan> spans; // of the image's rows, for drawing it directly
+    // The image's pixels, taken once it is made: a frame records thousands of drawings of
+    // prepared pictures, and asking the image for them each time reads one more place.
+    const std::uint32_t *pixels = nullptr;
+    qsizetype words = 0; // from one row to the next
+    QRect rect;          // the image's
 };
 
 // The prepared pictures, found by one probe of a flat table in the common case. When the pixels
 // exceed the budget, records go in the order of a clock hand that spares, once, every record
-// used since it last passed: pictures in use stay, the forgotten ones go.
+// used since it last passed: pictures in use stay, the forgotten ones go. Each thread that draws
+// has its own, so a lookup takes no lock (only the user-interface thread draws as a rule).
 class DrawCache
 {
 public:
     const Prepared *find(const Key &key)
     {
-        std::lock_guard lock(mutex_);
         const size_t hash = KeyHash()(key);
         if (table_.empty())
             return nullptr;
@@ -79,7 +83,6 @@ public:
     // Adds a record that find() did not have; valid until the next add.
     const Prepared &add(const Key &key, Prepared made)
     {
-        std::lock_guard lock(mutex_);
         bytes_ += made.image.sizeInBytes();
         if (kept_ == 0)
             trim(1);
@@ -95,14 +98,9 @@ public:
     }
 
     // Nothing is evicted while kept: recorded drawing points into the pictures.
-    void keep()
-    {
-        std::lock_guard lock(mutex_);
-        ++kept_;
-    }
+    void keep() { ++kept_; }
     void release()
     {
-        std::lock_guard lock(mutex_);
         if (--kept_ == 0)
             trim(0);
     }
@@ -194,7 +192,6 @@ private:
         }
     }
 
-    std::mutex mutex_;
     std::vector<Record> records_;
     std::vector<Slot> table_; // a power of two, at most half full
     size_t hand_ = 0;
@@ -204,7 +201,7 @@ private:
 
 DrawCache &cache()
 {
-    static DrawCache instance;
+    thread_local DrawCache instance;
     return instance;
 }
 
@@ -318,6 +315,9 @@ const Prepared *preparedPattern(const ImageEntry &entry, const QRect &source, in
     p.end();
     made.opaque = use == Use::stretch && fullyOpaque(made.image, made.image.rect());
     made.spans = pixelblend::rowSpans(made.image);
+    made.pixels = reinterpret_cast<const std::uint32_t *>(made.image.constBits());
+    made.words = made.image.bytesPerLine() / 4;
+    made.rect = made.image.rect();
     return &cache().add(key, std::move(made));
 }
 
@@ -344,6 +344,14 @@ bool drawDirect(QPainter &p, const QImage &picture, const QRect &source, QPoint 
 
 bool drawDirect(QPainter &p, const Prepared &prepared, QPoint at, int alpha)
 {
+    if (BandedDrawing *recording = BandedDrawing::recording(p)) {
+        // Made here in the format the blend takes, and drawn whole: nothing to check.
+        const QRect &whole = prepared.rect;
+        return pixelblend::plainState(p) &&
+               recording->add(pixelblend::Job{
+                   prepared.pixels, prepared.words, whole, at,
+                   whole.isEmpty() ? 0 : pixelblend::constantAlpha(alpha), prepared.spans.data()});
+    }
     return drawDirect(p, prepared.image, prepared.image.rect(), at, alpha, prepared.spans.data());
 }
 
