@@ -116,8 +116,8 @@ int TSprite::collideByGrid()
         // The rectangles, creation orders and addresses come from the grid's copies; the
         // sprite itself is read only for one of the few that overlap off the surface.
         std::vector<const SpriteGrid::Box *> &near = engine.near_;
-        if (near.size() < entries)
-            near.resize(entries);
+        if (near.size() < entries + SpriteGrid::outSlack)
+            near.resize(entries + SpriteGrid::outSlack);
         const size_t overlapping =
             engine.grid_.overlapping(across, down, {left, top, right, bottom}, near.data());
         for (size_t i = 0; i < overlapping; ++i) {

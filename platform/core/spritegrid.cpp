@@ -3,6 +3,7 @@
 #include "platform/core/cpu.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstddef>
 
 namespace {
@@ -36,8 +37,54 @@ size_t scanPlain(const SpriteGrid::Box *b, const SpriteGrid::Box *e, const Sprit
 
 #ifdef ZK3_AVX2_CODE
 
-// scanPlain, four boxes at a time: their rectangles turned into four lanes of 64 bits (the
-// same sums and comparisons).
+// The query's edges and the first pixels a sprite may start at, in four lanes each.
+struct Wide
+{
+    __m256i left, top, right, bottom, beforeX, beforeY;
+};
+
+// Whether each of four boxes overlaps the query and starts where it may (scanPlain's test), as
+// the lowest four bits. Their rectangles are turned into four lanes of 64 bits: the same sums
+// and comparisons.
+__attribute__((target("avx2"), always_inline)) inline int
+test4(const Wide &w, const SpriteGrid::Box *b0, const SpriteGrid::Box *b1,
+      const SpriteGrid::Box *b2, const SpriteGrid::Box *b3)
+{
+    // Rows: left, top, width, height of each box.
+    const __m128i r0 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b0));
+    const __m128i r1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b1));
+    const __m128i r2 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b2));
+    const __m128i r3 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b3));
+    const __m128i lt01 = _mm_unpacklo_epi32(r0, r1), lt23 = _mm_unpacklo_epi32(r2, r3);
+    const __m128i wh01 = _mm_unpackhi_epi32(r0, r1), wh23 = _mm_unpackhi_epi32(r2, r3);
+    const __m256i ol = _mm256_cvtepi32_epi64(_mm_unpacklo_epi64(lt01, lt23));
+    const __m256i ot = _mm256_cvtepi32_epi64(_mm_unpackhi_epi64(lt01, lt23));
+    const __m256i orr = _mm256_add_epi64(ol, _mm256_cvtepi32_epi64(_mm_unpacklo_epi64(wh01, wh23)));
+    const __m256i ob = _mm256_add_epi64(ot, _mm256_cvtepi32_epi64(_mm_unpackhi_epi64(wh01, wh23)));
+    const __m256i overlap = _mm256_and_si256(
+        _mm256_and_si256(_mm256_cmpgt_epi64(orr, w.left), _mm256_cmpgt_epi64(w.right, ol)),
+        _mm256_and_si256(_mm256_cmpgt_epi64(ob, w.top), _mm256_cmpgt_epi64(w.bottom, ot)));
+    const __m256i from = _mm256_and_si256(
+        _mm256_and_si256(_mm256_cmpgt_epi64(ol, w.beforeX), _mm256_cmpgt_epi64(orr, w.beforeX)),
+        _mm256_and_si256(_mm256_cmpgt_epi64(ot, w.beforeY), _mm256_cmpgt_epi64(ob, w.beforeY)));
+    return _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_and_si256(overlap, from)));
+}
+
+// Writes the four boxes from b on and moves the end past those `mask` keeps.
+inline size_t keep4(const SpriteGrid::Box *b, int mask, const SpriteGrid::Box **out, size_t n)
+{
+    out[n] = b;
+    n += mask & 1;
+    out[n] = b + 1;
+    n += (mask >> 1) & 1;
+    out[n] = b + 2;
+    n += (mask >> 2) & 1;
+    out[n] = b + 3;
+    n += (mask >> 3) & 1;
+    return n;
+}
+
+// scanPlain, four boxes at a time.
 __attribute__((target("avx2"))) size_t scanAvx2(const SpriteGrid::Box *b, const SpriteGrid::Box *e,
                                                 const SpriteGrid::Query &q, long long fromX,
                                                 long long fromY, const SpriteGrid::Box **out,
@@ -45,44 +92,24 @@ __attribute__((target("avx2"))) size_t scanAvx2(const SpriteGrid::Box *b, const 
 {
     static_assert(sizeof(SpriteGrid::Box) == 32 && offsetof(SpriteGrid::Box, left) == 0 &&
                   offsetof(SpriteGrid::Box, height) == 12);
-    const __m256i left = _mm256_set1_epi64x(q.left), top = _mm256_set1_epi64x(q.top);
-    const __m256i right = _mm256_set1_epi64x(q.right), bottom = _mm256_set1_epi64x(q.bottom);
     // x >= from as x > from - 1; from is never the least value of 64 bits.
-    const __m256i beforeX = _mm256_set1_epi64x(fromX - 1), beforeY = _mm256_set1_epi64x(fromY - 1);
-    for (; e - b >= 4; b += 4) {
-        const auto *p = reinterpret_cast<const __m128i *>(b);
-        // Rows: left, top, width, height of each box.
-        const __m128i r0 = _mm_loadu_si128(p), r1 = _mm_loadu_si128(p + 2);
-        const __m128i r2 = _mm_loadu_si128(p + 4), r3 = _mm_loadu_si128(p + 6);
-        const __m128i lt01 = _mm_unpacklo_epi32(r0, r1), lt23 = _mm_unpacklo_epi32(r2, r3);
-        const __m128i wh01 = _mm_unpackhi_epi32(r0, r1), wh23 = _mm_unpackhi_epi32(r2, r3);
-        const __m256i ol = _mm256_cvtepi32_epi64(_mm_unpacklo_epi64(lt01, lt23));
-        const __m256i ot = _mm256_cvtepi32_epi64(_mm_unpackhi_epi64(lt01, lt23));
-        const __m256i orr =
-            _mm256_add_epi64(ol, _mm256_cvtepi32_epi64(_mm_unpacklo_epi64(wh01, wh23)));
-        const __m256i ob =
-            _mm256_add_epi64(ot, _mm256_cvtepi32_epi64(_mm_unpackhi_epi64(wh01, wh23)));
-        const __m256i overlap = _mm256_and_si256(
-            _mm256_and_si256(_mm256_cmpgt_epi64(orr, left), _mm256_cmpgt_epi64(right, ol)),
-            _mm256_and_si256(_mm256_cmpgt_epi64(ob, top), _mm256_cmpgt_epi64(bottom, ot)));
-        const __m256i from = _mm256_and_si256(
-            _mm256_and_si256(_mm256_cmpgt_epi64(ol, beforeX), _mm256_cmpgt_epi64(orr, beforeX)),
-            _mm256_and_si256(_mm256_cmpgt_epi64(ot, beforeY), _mm256_cmpgt_epi64(ob, beforeY)));
-        const __m256i hit = _mm256_and_si256(overlap, from);
-        const int mask = _mm256_movemask_pd(_mm256_castsi256_pd(hit));
-        out[n] = b;
-        n += mask & 1;
-        out[n] = b + 1;
-        n += (mask >> 1) & 1;
-        out[n] = b + 2;
-        n += (mask >> 2) & 1;
-        out[n] = b + 3;
-        n += (mask >> 3) & 1;
+    const Wide w{_mm256_set1_epi64x(q.left),    _mm256_set1_epi64x(q.top),
+                 _mm256_set1_epi64x(q.right),   _mm256_set1_epi64x(q.bottom),
+                 _mm256_set1_epi64x(fromX - 1), _mm256_set1_epi64x(fromY - 1)};
+    for (; e - b >= 4; b += 4)
+        n = keep4(b, test4(w, b, b + 1, b + 2, b + 3), out, n);
+    if (b < e) {
+        // The last one to three, with a box that overlaps nothing in the other lanes: its
+        // right and bottom edges lie below every 32-bit coordinate.
+        static const SpriteGrid::Box nowhere{INT_MIN, INT_MIN, INT_MIN, INT_MIN, 0, nullptr};
+        const SpriteGrid::Box *b1 = e - b > 1 ? b + 1 : &nowhere;
+        const SpriteGrid::Box *b2 = e - b > 2 ? b + 2 : &nowhere;
+        n = keep4(b, test4(w, b, b1, b2, &nowhere), out, n);
     }
     // The rest of the program uses the narrower registers: their wide halves are cleared
     // before it runs again, or every one of its vector instructions pays for them.
     _mm256_zeroupper();
-    return scanPlain(b, e, q, fromX, fromY, out, n);
+    return n;
 }
 
 #endif

@@ -94,12 +94,14 @@ public:
 
     // Writes to `out` the box of every sprite listed in a cell of those spans, once each, and
     // of every large sprite, whose rectangle overlaps the query's strictly; returns how many.
-    // `out` must have room for entries(across, down) boxes.
+    // `out` must have room for entries(across, down) + outSlack boxes: the last few of a cell
+    // are tested four at a time too.
     //
     // Without a branch on any entry: whether one overlaps is as good as random, and a wrong
     // guess costs more than the test. Every entry is written and the end moves on past the
     // overlapping ones only; four entries are tested at once where the processor can.
     size_t overlapping(Span across, Span down, const Query &query, const Box **out) const;
+    static constexpr size_t outSlack = 3;
     // Whether overlapping() may test several entries at once (tests compare both ways).
     static void setWideScan(bool on);
 
