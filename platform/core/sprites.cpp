@@ -75,6 +75,11 @@ void TSprite::kill()
 
 QRect TSprite::boundsRect() const
 {
+    // The whole-pixel corner is kept as the position changes; within the drawable range it is
+    // the same truncation, and every frame asks for thousands of these.
+    if (left_ > -farCorner && left_ < farCorner && top_ > -farCorner && top_ < farCorner &&
+        width_ > -farSize && width_ < farSize && height_ > -farSize && height_ < farSize)
+        return QRect(QPoint(left_, top_), QPoint(left_ + width_ - 1, top_ + height_ - 1));
     return drawableRect(x_, y_, width_, height_);
 }
 
