@@ -126,7 +126,7 @@ int TSprite::collideByGrid()
             if (accept(serial, b.left, b.top, b.width, b.height, b.sprite))
                 found.push_back({serial, b.sprite});
         }
-        // A handful as a rule: put each in its place, which beats a general sort there.
+        // A handful as a rule: each is put in its place, as a sort would do with so few.
         TSpriteEngine::Found *f = found.data();
         const size_t n = found.size();
         if (n > 16) {
