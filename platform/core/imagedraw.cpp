@@ -352,7 +352,7 @@ bool drawDirect(QPainter &p, const Prepared &prepared, QPoint at, int alpha)
                    prepared.pixels, prepared.words, whole, at,
                    whole.isEmpty() ? 0 : pixelblend::constantAlpha(alpha), prepared.spans.data()});
     }
-    return drawDirect(p, prepared.image, prepared.image.rect(), at, alpha, prepared.spans.data());
+    return drawDirect(p, prepared.image, prepared.rect, at, alpha, prepared.spans.data());
 }
 
 } // namespace

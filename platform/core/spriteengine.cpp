@@ -160,16 +160,11 @@ void TSpriteEngine::settleLayers() const
     std::stable_sort(layered_.begin(), layered_.end(), byZ);
     for (TSprite *s : layered_)
         s->layering_ = false;
-    if (layered_.size() == 1) {
-        TSprite *sprite = layered_.front();
-        drawList_.insert(std::lower_bound(drawList_.begin(), drawList_.end(), sprite, byZ), sprite);
-    } else {
-        merged_.resize(drawList_.size() + layered_.size());
-        // On equal z, merge takes from the first range first.
-        std::merge(layered_.begin(), layered_.end(), drawList_.begin(), drawList_.end(),
-                   merged_.begin(), byZ);
-        drawList_.swap(merged_);
-    }
+    merged_.resize(drawList_.size() + layered_.size());
+    // On equal z, merge takes from the first range first.
+    std::merge(layered_.begin(), layered_.end(), drawList_.begin(), drawList_.end(),
+               merged_.begin(), byZ);
+    drawList_.swap(merged_);
     layered_.clear();
 }
 

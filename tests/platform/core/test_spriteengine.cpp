@@ -339,7 +339,7 @@ TEST(DrawList, KeepsTheOrderOfLayeringOneAtATime)
                 TSprite *s = engine.create<TSprite>();
                 layer(s);
                 if (random() % 2)
-                    s->setZ(int(random() % 5) - 2); // in its constructor, as most do
+                    s->setZ(int(random() % 5) - 2); // before it is listed, as in a constructor
                 if (s->z() != 0) {
                     std::erase(model, s);
                     layer(s);
