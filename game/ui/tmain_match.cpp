@@ -125,9 +125,12 @@ public:
         const GameState &gs = main_.state();
         main_.output->hide();
         main_.setWindowFlags(settingsFlags_);
-        main_.showNormal();
+        // The client area's own rectangle, not the frame's position: a window manager adds its
+        // frame only once the recreated window is mapped, so a frame position restored before
+        // then would put the client where the frame was, a title bar higher after every match.
         main_.setFixedSize(gs.savedWidth, gs.savedHeight);
-        main_.move(gs.savedLeft, gs.savedTop);
+        main_.setGeometry(gs.savedLeft, gs.savedTop, gs.savedWidth, gs.savedHeight);
+        main_.showNormal();
         for (QWidget *w :
              std::initializer_list<QWidget *>{main_.setup, main_.sysgroup, main_.Envgroup,
                                               main_.Button1, main_.Button2, main_.crt})
@@ -186,10 +189,11 @@ void Tmain::makeMatchParts()
 void Tmain::Button1Click()
 {
     makeMatchParts();
-    state_.savedLeft = x();
-    state_.savedTop = y();
-    state_.savedWidth = width();
-    state_.savedHeight = height();
+    const QRect client = geometry();
+    state_.savedLeft = client.x();
+    state_.savedTop = client.y();
+    state_.savedWidth = client.width();
+    state_.savedHeight = client.height();
     const QRect screen = WindowHost::screenRect();
     state_.screenWidth = screen.width();
     state_.screenHeight = screen.height();

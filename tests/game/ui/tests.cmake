@@ -23,6 +23,12 @@ add_test(NAME game.ui.e2e.MatchLeavesAReplayThatPlaysBack
 set_tests_properties(game.ui.e2e.MatchLeavesAReplayThatPlaysBack PROPERTIES
   ENVIRONMENT "ALSOFT_DRIVERS=null;${ZK3_SANITIZER_ENV}" TIMEOUT 180)
 
+add_test(NAME game.ui.e2e.SettingsWindowKeepsItsPlaceAcrossMatches
+  COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24 -dpi 96"
+    ${dir}/e2e_position.sh ${ZK3_PROGRAM_DIR})
+set_tests_properties(game.ui.e2e.SettingsWindowKeepsItsPlaceAcrossMatches PROPERTIES
+  ENVIRONMENT "ALSOFT_DRIVERS=null;${ZK3_SANITIZER_ENV}" TIMEOUT 180)
+
 # The desktop entry and the replay file type that scripts/install-desktop registers.
 find_program(DESKTOP_FILE_VALIDATE desktop-file-validate REQUIRED)
 add_test(NAME game.ui.DesktopEntryOpensReplays
