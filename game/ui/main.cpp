@@ -38,11 +38,11 @@ int main(int argc, char **argv)
     // stays as the user started us, since bare names in the files resolve against it.
     const QString programDir = QDir(QApplication::applicationDirPath()).absolutePath() + '/';
 
-    Tmain main(state, programDir);
+    const QString arena =
+        commandLine.arena.isEmpty() ? QString() : QFileInfo(commandLine.arena).absoluteFilePath();
+    Tmain main(state, programDir, arena);
     Tloadform loadform;
     main.setLoadform(&loadform);
-    if (!commandLine.arena.isEmpty())
-        main.chooseEnvironment(QFileInfo(commandLine.arena).absoluteFilePath());
     main.show();
     return app.exec();
 }

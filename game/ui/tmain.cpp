@@ -63,10 +63,12 @@ template <typename W> W *named(W *widget, const char *name)
 }
 } // namespace
 
-Tmain::Tmain(GameState &state, const QString &programDir, QWidget *parent)
+Tmain::Tmain(GameState &state, const QString &programDir, const QString &arenaForThisRun,
+             QWidget *parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      recorder_(std::make_unique<ReplayRecorder>()), state_(state), programDir_(programDir)
+      recorder_(std::make_unique<ReplayRecorder>()), state_(state), programDir_(programDir),
+      arenaForThisRun_(arenaForThisRun)
 {
     setObjectName(QStringLiteral("main"));
     setWindowTitle(QStringLiteral("Zarkul 3.7.4.be"));

@@ -41,7 +41,10 @@ public:
     static constexpr int nonClientHeight = 28;
 
     // Builds the controls and runs the start-up sequence. programDir ends with a separator.
-    Tmain(GameState &state, const QString &programDir, QWidget *parent = nullptr);
+    // An arenaForThisRun (the editor's play-testing) is chosen in place of the saved arena, and
+    // the settings file keeps the saved one unless the user picks another in the dialog.
+    Tmain(GameState &state, const QString &programDir, const QString &arenaForThisRun = {},
+          QWidget *parent = nullptr);
     ~Tmain() override;
 
     GameState &state() { return state_; }
@@ -165,6 +168,8 @@ private:
 
     GameState &state_;
     QString programDir_;
+    QString arenaForThisRun_;
+    QString savedArena_; // the settings file's arena, written back while arenaForThisRun_ holds
     // Who steers each player, and the person's name the name field shows again when the
     // computer stops steering.
     Strength computer_[2] = {Strength::person, Strength::person};

@@ -123,8 +123,10 @@ void Tmain::showEnvironmentInfo()
 
 void Tmain::Button4Click()
 {
-    // The dialog's answer is not needed: after a cancel the current file is read again.
-    executeDialog(this, Open1);
+    // After a cancel the current file is read again.
+    // An arena the user picks himself is his choice again, kept in the settings file.
+    if (executeDialog(this, Open1))
+        arenaForThisRun_.clear();
     chooseEnvironment(Open1.fileName);
 }
 

@@ -25,8 +25,15 @@ void Tmain::FormCreate()
 
     // A collection that cannot be opened stops the start-up here; the window still opens with
     // what was applied so far.
-    if (!guarded([this] { loadSettingsFile(); }))
+    const bool loaded = guarded([this] { loadSettingsFile(); });
+    savedArena_ = Open1.fileName;
+    if (!arenaForThisRun_.isEmpty())
+        Open1.fileName = arenaForThisRun_;
+    if (!loaded) {
+        if (!arenaForThisRun_.isEmpty())
+            chooseEnvironment(arenaForThisRun_);
         return;
+    }
     if (!QFileInfo(Open1.fileName).isFile())
         Button4Click();
     try {
@@ -124,7 +131,7 @@ Settings Tmain::currentSettings() const
     }
     for (std::size_t i = 0; i < optionTable.size(); ++i)
         s.options.*optionTable[i].field = optionBoxes_[i]->isChecked();
-    s.env = Open1.fileName;
+    s.env = arenaForThisRun_.isEmpty() ? Open1.fileName : savedArena_;
     return s;
 }
 

@@ -49,9 +49,9 @@ protected:
     QString file(const char *name) const { return programDir + QLatin1String(name); }
     void writeIni(const QByteArray &bytes) { writeBytes(file("zarkul.ini"), bytes); }
 
-    Tmain &start()
+    Tmain &start(const QString &arenaForThisRun = {})
     {
-        window = std::make_unique<Tmain>(state, programDir);
+        window = std::make_unique<Tmain>(state, programDir, arenaForThisRun);
         window->setAttribute(Qt::WA_QuitOnClose, false);
         return *window;
     }

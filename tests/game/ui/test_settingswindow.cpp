@@ -477,6 +477,32 @@ TEST_F(SettingsWindowTest, MissingEnvironmentRunsTheChooserAtStart)
     EXPECT_TRUE(answers.messages.isEmpty());
 }
 
+// The editor's play-testing hands its arena over for one run: the window plays it, but the
+// settings file keeps the player's own choice, even one that no longer exists, unless he picks
+// another arena himself.
+TEST_F(SettingsWindowTest, ArenaForThisRunLeavesTheSavedArenaAlone)
+{
+    writeBytes(file("test.env"), "[ZK3 enviroment]\nname=Skúška\n");
+    for (const char *saved : {"zem.env", "nikde.env"}) {
+        SCOPED_TRACE(saved);
+        writeIni("[Settings]\nenv=" + QByteArray(saved) + "\n");
+        Tmain &w = start(file("test.env"));
+        EXPECT_TRUE(answers.asked.empty());
+        EXPECT_EQ(w.Open1.fileName, file("test.env"));
+        EXPECT_EQ(w.prsname->text(), "Skúška");
+        closeWindow();
+        EXPECT_EQ(IniFile(file("zarkul.ini")).readString("Settings", "env", ""), saved);
+    }
+
+    answers.answers = {std::nullopt, file("zem.env")};
+    Tmain &w = start(file("test.env"));
+    w.Button4Click(); // cancelled: still the arena of this run
+    EXPECT_EQ(w.Open1.fileName, file("test.env"));
+    w.Button4Click();
+    closeWindow();
+    EXPECT_EQ(IniFile(file("zarkul.ini")).readString("Settings", "env", ""), file("zem.env"));
+}
+
 TEST_F(SettingsWindowTest, UnreadableEnvironmentAtStartShowsTheMessage)
 {
     QDir(dir.path()).mkdir("zlozka.env"); // exists, but is no readable file
