@@ -65,6 +65,11 @@ struct GameState : Options
     Tsipka *cursor1 = nullptr;
     Tsipka *cursor2 = nullptr;
 
+    // What match setup read of the environment, for the replay: the file's fingerprint
+    // (iniFingerprint) and its collections as it names them.
+    QByteArray envFingerprint;
+    QString envImagesPath, envSoundsPath;
+
     TBackgroundSprite *background = nullptr;
     TImageSprite *bulletLabel = nullptr; // only while this match has the bullet-time pictures
     ImagePtr backgroundImage;            // the entry of sys the background shows normally

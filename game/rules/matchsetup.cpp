@@ -13,6 +13,7 @@
 #include "game/rules/skills.h"
 #include "game/rules/weapons.h"
 #include "platform/core/error.h"
+#include "platform/core/fingerprint.h"
 #include "platform/core/ini.h"
 
 #include <QFileInfo>
@@ -126,6 +127,9 @@ void buildEnvironment(GameState &gs, MatchHost &host, const QString &path)
     const std::unique_ptr<IniFile> file = openEnvironment(path);
     const IniFile &ini = *file;
     const EnvHeader header = readEnvHeader(ini, EnvHeader::gameDefaults());
+    gs.envFingerprint = iniFingerprint(ini);
+    gs.envImagesPath = header.source;
+    gs.envSoundsPath = header.sound;
     gs.sys.loadFromFile(header.source);
     gs.backgroundImage = gs.sys.find(header.back);
     if (gs.desktopMode)

@@ -3,6 +3,7 @@
 #include "game/rules/gameloop.h"
 #include "game/rules/gamestate.h"
 #include "game/rules/matchhost.h"
+#include "platform/core/filereader.h"
 #include "platform/core/units.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/gametimer.h"
@@ -231,14 +232,15 @@ void ReplayViewer::closeEvent(QCloseEvent *event)
 
 int watchReplay(GameState &gs, const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    ReplayRead read;
+    try {
+        read = decodeReplay(filereader::readWholeFile(path, replaylimits::maxFileBytes));
+    } catch (const filereader::TooLarge &) {
+        read.error.kind = ReplayError::Kind::notReplay;
+    } catch (const Error &) {
         showError(QStringLiteral("Záznam '%1' sa nedá otvoriť.").arg(path));
         return 1;
     }
-    const ReplayRead read = file.size() > replaylimits::maxFileBytes
-                                ? ReplayRead{std::nullopt, {ReplayError::Kind::notReplay, {}}}
-                                : decodeReplay(file.readAll());
     if (!read.replay) {
         switch (read.error.kind) {
         case ReplayError::Kind::notReplay:
@@ -261,10 +263,13 @@ int watchReplay(GameState &gs, const QString &path)
                           .arg(problem->path));
             return 1;
         }
-        showError(QStringLiteral("Súbor '%1' sa zmenil, odkedy bol zápas nahraný; záznam by sa "
-                                 "neprehral rovnako.")
-                      .arg(problem->path));
-        return 4;
+        // A changed file may not steer the match at all (a new picture, a moved wall nobody
+        // touched): the user may watch it anyway, and a divergence then ends it with its message.
+        const int answer = askQuestion(
+            QStringLiteral("Súbor '%1' sa od záznamu líši. Prehrať aj tak?").arg(problem->path),
+            {QStringLiteral("Áno"), QStringLiteral("Nie")});
+        if (answer != 0)
+            return 4;
     }
     ReplayViewer viewer(gs, replay, sources);
     try {

@@ -1,6 +1,8 @@
 #include "platform/core/collection.h"
 
 #include "platform/core/error.h"
+#include "platform/core/filereader.h"
+#include "platform/core/fingerprint.h"
 #include "platform/core/ini.h"
 #include "platform/core/sounddecode.h"
 
@@ -15,6 +17,8 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <optional>
+#include <unistd.h>
 #include <zip.h>
 
 namespace {
@@ -43,9 +47,17 @@ class ZipReader : public MemberSource
 public:
     explicit ZipReader(const QString &path) : path_(path)
     {
+        // Opened as a regular file first: libzip's own open would wait for ever on a pipe.
+        int fd = -1;
+        try {
+            fd = filereader::RegularFile(path).release();
+        } catch (const Error &) {
+            throw Error(fail(path, QStringLiteral("the file cannot be opened")));
+        }
         int code = 0;
-        archive_ = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+        archive_ = zip_fdopen(fd, ZIP_CHECKCONS, &code);
         if (!archive_) {
+            ::close(fd);
             zip_error_t error;
             zip_error_init_with_code(&error, code);
             const QString reason = code == ZIP_ER_NOENT || code == ZIP_ER_OPEN
@@ -150,15 +162,22 @@ public:
         const QString where = entryPrefix(entry);
         const QString file =
             member.isEmpty() ? path_ : folder_.filePath(QDir::fromNativeSeparators(member));
-        QFile f(file);
-        if (!f.open(QIODevice::ReadOnly))
+        std::optional<filereader::RegularFile> f;
+        try {
+            f.emplace(file);
+        } catch (const Error &) {
             throw Error(
                 fail(path_, where + QStringLiteral("file '%1' cannot be opened").arg(file)));
-        if (f.size() > collection::maxMemberSize || total_ + f.size() > collection::maxTotalSize)
-            throw Error(fail(path_, where + QStringLiteral("file '%1' is too large").arg(file)));
-        QByteArray data = f.read(collection::maxMemberSize + 1);
-        if (data.size() > collection::maxMemberSize)
-            throw Error(fail(path_, where + QStringLiteral("file '%1' is too large").arg(file)));
+        }
+        QByteArray data;
+        try {
+            data =
+                f->readAll(std::min(collection::maxMemberSize, collection::maxTotalSize - total_));
+        } catch (const Error &) {
+            throw Error(fail(path_, where + QStringLiteral("file '%1' is too large or cannot be "
+                                                           "read")
+                                                .arg(file)));
+        }
         total_ += data.size();
         return data;
     }
@@ -376,10 +395,15 @@ QString boolText(bool b)
     return b ? QStringLiteral("1") : QStringLiteral("0");
 }
 
-std::vector<ImageRecord> readImages(MemberSource &zip, bool inArchive, const QString &path)
+// With `print`, every entry's fields and member go into it too; without `decode` the pictures
+// are only read, not decoded (they stay null).
+std::vector<ImageRecord> readImages(MemberSource &zip, bool inArchive, const QString &path,
+                                    Fingerprint *print = nullptr, bool decode = true)
 {
     const IniFile index = readIndex(zip, inArchive, path);
     const int count = entryCount(index, inArchive, path, "images");
+    if (print)
+        print->add(qint64(count));
     std::vector<ImageRecord> records;
     qint64 pixels = 0;
     for (int i = 1; i <= count; ++i) {
@@ -395,7 +419,17 @@ std::vector<ImageRecord> readImages(MemberSource &zip, bool inArchive, const QSt
         r.patternHeight = entry.integer("patternHeight", 0, 0, collection::maxPictureSide);
         r.transparent = entry.integer("transparent", 0, 0, 1) != 0;
         r.colorKey = entry.color("colorKey");
-        r.picture = decodePicture(zip.read(file, where), path, where);
+        const QByteArray data = zip.read(file, where);
+        if (print) {
+            print->add(r.name);
+            for (const qint64 v : {qint64(r.patternWidth), qint64(r.patternHeight),
+                                   qint64(r.transparent), qint64(r.colorKey)})
+                print->add(v);
+            print->addBytes(data);
+        }
+        if (!decode)
+            continue;
+        r.picture = decodePicture(data, path, where);
         // Every picture is held three times once drawn: keep a whole collection bounded.
         pixels += qint64(r.picture.width()) * r.picture.height();
         if (pixels > 2 * qint64(collection::maxPictureSide) * collection::maxPictureSide)
@@ -406,10 +440,13 @@ std::vector<ImageRecord> readImages(MemberSource &zip, bool inArchive, const QSt
     return records;
 }
 
-std::vector<SoundRecord> readSounds(MemberSource &zip, bool inArchive, const QString &path)
+std::vector<SoundRecord> readSounds(MemberSource &zip, bool inArchive, const QString &path,
+                                    Fingerprint *print = nullptr, bool decode = true)
 {
     const IniFile index = readIndex(zip, inArchive, path);
     const int count = entryCount(index, inArchive, path, "sounds");
+    if (print)
+        print->add(qint64(count));
     std::vector<SoundRecord> records;
     for (int i = 1; i <= count; ++i) {
         const QString section = QStringLiteral("sound%1").arg(i);
@@ -426,6 +463,18 @@ std::vector<SoundRecord> readSounds(MemberSource &zip, bool inArchive, const QSt
         r.looped = entry.integer("looped", 0, 0, 1) != 0;
         r.maxPlaying = entry.integer("maxPlaying", 0, 0, 256);
         r.data = zip.read(r.fileName, where);
+        if (print) {
+            print->add(r.name);
+            print->add(QFileInfo(r.fileName).suffix().toLower());
+            for (const qint64 v : {qint64(r.volume), qint64(r.pan), qint64(r.frequency),
+                                   qint64(r.looped), qint64(r.maxPlaying)})
+                print->add(v);
+            print->addBytes(r.data);
+        }
+        if (!decode) {
+            r.data.clear();
+            continue;
+        }
         if (const QString problem = probeSound(r.data); !problem.isEmpty())
             throw Error(fail(path, where + QStringLiteral(": ") + problem));
         records.push_back(std::move(r));
@@ -433,18 +482,48 @@ std::vector<SoundRecord> readSounds(MemberSource &zip, bool inArchive, const QSt
     return records;
 }
 
-} // namespace
-
-std::vector<ImageRecord> readImageCollection(const QString &path)
+QString collectionKindOf(ZipReader &zip, const QString &path)
 {
-    ZipReader zip(path);
-    return readImages(zip, true, path);
+    const QString kind =
+        indexValue(readIndex(zip, true, path), QStringLiteral("collection"), QStringLiteral("kind"))
+            .toLower();
+    if (kind != QLatin1String("images") && kind != QLatin1String("sounds"))
+        throw Error(fail(path, QStringLiteral("the index names no kind of collection")));
+    return kind;
 }
 
-std::vector<SoundRecord> readSoundCollection(const QString &path)
+} // namespace
+
+std::vector<ImageRecord> readImageCollection(const QString &path, QByteArray *fingerprint)
 {
     ZipReader zip(path);
-    return readSounds(zip, true, path);
+    Fingerprint print("images");
+    std::vector<ImageRecord> records = readImages(zip, true, path, fingerprint ? &print : nullptr);
+    if (fingerprint)
+        *fingerprint = print.result();
+    return records;
+}
+
+std::vector<SoundRecord> readSoundCollection(const QString &path, QByteArray *fingerprint)
+{
+    ZipReader zip(path);
+    Fingerprint print("sounds");
+    std::vector<SoundRecord> records = readSounds(zip, true, path, fingerprint ? &print : nullptr);
+    if (fingerprint)
+        *fingerprint = print.result();
+    return records;
+}
+
+QByteArray collectionFingerprint(const QString &path)
+{
+    ZipReader zip(path);
+    const bool images = collectionKindOf(zip, path) == QLatin1String("images");
+    Fingerprint print(images ? "images" : "sounds");
+    if (images)
+        readImages(zip, true, path, &print, false);
+    else
+        readSounds(zip, true, path, &print, false);
+    return print.result();
 }
 
 std::vector<ImageRecord> readImageIndex(const QString &indexPath)
@@ -527,12 +606,7 @@ void writeSoundCollection(const QString &path, const std::vector<SoundRecord> &r
 QString collectionKind(const QString &path)
 {
     ZipReader zip(path);
-    const QString kind =
-        indexValue(readIndex(zip, true, path), QStringLiteral("collection"), QStringLiteral("kind"))
-            .toLower();
-    if (kind != QLatin1String("images") && kind != QLatin1String("sounds"))
-        throw Error(fail(path, QStringLiteral("the index names no kind of collection")));
-    return kind;
+    return collectionKindOf(zip, path);
 }
 
 QStringList collectionMembers(const QString &path)

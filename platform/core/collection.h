@@ -46,8 +46,15 @@ constexpr qint64 maxTotalSize = 512 * 1024 * 1024; // all members of one collect
 constexpr int maxEntries = 100000;
 } // namespace collection
 
-std::vector<ImageRecord> readImageCollection(const QString &path);
-std::vector<SoundRecord> readSoundCollection(const QString &path);
+// With `fingerprint`, also what the collection means to the game (platform/core/fingerprint.h):
+// its entries' fields and their members' bytes, in collection order.
+std::vector<ImageRecord> readImageCollection(const QString &path,
+                                             QByteArray *fingerprint = nullptr);
+std::vector<SoundRecord> readSoundCollection(const QString &path,
+                                             QByteArray *fingerprint = nullptr);
+// The same fingerprint of a collection of either kind, checked like the readers check it but
+// without decoding its pictures or sounds. Throws Error as the readers do.
+QByteArray collectionFingerprint(const QString &path);
 
 // The source of a new collection: an index file with the same sections, whose file keys name
 // files relative to the index's folder. The kind and the count may be left out (the entries are

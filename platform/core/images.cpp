@@ -8,11 +8,13 @@ void ImageList::loadFromFile(const QString &path)
     // Everything is read and built before the list changes, so a failure leaves it as it was;
     // entries still held elsewhere (a sprite, a preview) outlive the swap.
     std::vector<ImagePtr> loaded;
-    for (ImageRecord &r : readImageCollection(path))
+    QByteArray fingerprint;
+    for (ImageRecord &r : readImageCollection(path, &fingerprint))
         loaded.push_back(std::make_shared<const ImageEntry>(std::move(r.name), std::move(r.picture),
                                                             r.patternWidth, r.patternHeight,
                                                             r.transparent, r.colorKey));
     entries_.swap(loaded);
+    fingerprint_ = fingerprint;
 }
 
 ImagePtr ImageList::tryFind(const QString &name) const

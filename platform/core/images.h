@@ -97,8 +97,16 @@ public:
     int count() const { return int(entries_.size()); }
     const ImagePtr &entry(int index) const { return entries_.at(index); }
     void append(ImagePtr entry) { entries_.push_back(std::move(entry)); }
-    void clear() { entries_.clear(); }
+    void clear()
+    {
+        entries_.clear();
+        fingerprint_.clear();
+    }
+    // The fingerprint of the collection last loaded (collectionFingerprint); empty when none.
+    // Pictures appended since do not change it: they are made from the loaded ones.
+    const QByteArray &fingerprint() const { return fingerprint_; }
 
 private:
     std::vector<ImagePtr> entries_;
+    QByteArray fingerprint_;
 };

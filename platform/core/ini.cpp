@@ -2,6 +2,7 @@
 
 #include "platform/core/codepage.h"
 #include "platform/core/error.h"
+#include "platform/core/filereader.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -93,18 +94,9 @@ IniFile::IniFile(const QString &path, Mode mode, Start start) : path_(path), mod
 {
     if (start == Start::Empty)
         return;
-    QFile file(path_);
-    if (!file.exists())
+    if (!QFile::exists(path_))
         return;
-    if (QFileInfo(path_).isDir() || !file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Cannot read file '%1'").arg(path_));
-    // Read at most one byte past the limit: a device that reports no size still stops.
-    const QByteArray bytes = file.read(maxFileSize + 1);
-    if (bytes.size() > maxFileSize)
-        throw Error(QStringLiteral("File '%1' is too large").arg(path_));
-    if (file.error() != QFileDevice::NoError)
-        throw Error(QStringLiteral("Cannot read file '%1'").arg(path_));
-    parse(bytes);
+    parse(filereader::readWholeFile(path_, maxFileSize));
 }
 
 IniFile::IniFile(const QByteArray &bytes, const QString &name)

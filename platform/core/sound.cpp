@@ -284,7 +284,8 @@ void WaveList::loadFromFile(const QString &path)
 {
     // Read, decode and (when the list plays) prepare everything before the list changes.
     std::vector<WavePtr> loaded;
-    for (const SoundRecord &r : readSoundCollection(path)) {
+    QByteArray fingerprint;
+    for (const SoundRecord &r : readSoundCollection(path, &fingerprint)) {
         try {
             loaded.push_back(std::make_shared<WaveEntry>(r));
         } catch (const Error &e) {
@@ -297,6 +298,7 @@ void WaveList::loadFromFile(const QString &path)
     for (const WavePtr &e : entries_)
         e->release();
     entries_.swap(loaded);
+    fingerprint_ = fingerprint;
 }
 
 void WaveList::setEntries(std::vector<WavePtr> entries)
@@ -310,6 +312,7 @@ void WaveList::setEntries(std::vector<WavePtr> entries)
         if (std::find(entries.begin(), entries.end(), e) == entries.end())
             e->release();
     entries_.swap(entries);
+    fingerprint_.clear();
 }
 
 WavePtr WaveList::tryFind(const QString &name) const

@@ -131,6 +131,9 @@ public:
     // through this list and are prepared when it is.
     const std::vector<WavePtr> &entries() const { return entries_; }
     void setEntries(std::vector<WavePtr> entries);
+    // The fingerprint of the collection last loaded (collectionFingerprint); empty when the
+    // entries came from elsewhere.
+    const QByteArray &fingerprint() const { return fingerprint_; }
     // Finds ignoring letter case; throws Error "Wave '%s' not found".
     WavePtr find(const QString &name) const;
     WavePtr tryFind(const QString &name) const;
@@ -152,6 +155,7 @@ public:
 
 private:
     std::vector<WavePtr> entries_;
+    QByteArray fingerprint_;
     WaveEntry::PlayHook hook_;
     SoundOutput *output_ = nullptr;
 };

@@ -8,7 +8,8 @@
 #include "tools/zk3sim/simrun.h"
 #include "tools/zk3sim/videoexport.h"
 
-#include <QFile>
+#include "platform/core/filereader.h"
+
 #include <cstdio>
 
 namespace {
@@ -20,18 +21,19 @@ void say(const QString &text)
 
 std::optional<Replay> readReplayFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        say(QStringLiteral("cannot open the replay '%1': %2").arg(path, file.errorString()));
-        return std::nullopt;
-    }
-    if (file.size() > replaylimits::maxFileBytes) {
+    QByteArray bytes;
+    try {
+        bytes = filereader::readWholeFile(path, replaylimits::maxFileBytes);
+    } catch (const filereader::TooLarge &) {
         say(QStringLiteral("'%1' is no replay: larger than %2 bytes")
                 .arg(path)
                 .arg(replaylimits::maxFileBytes));
         return std::nullopt;
+    } catch (const Error &e) {
+        say(QStringLiteral("cannot open the replay: %1").arg(e.text()));
+        return std::nullopt;
     }
-    ReplayRead read = decodeReplay(file.readAll());
+    ReplayRead read = decodeReplay(bytes);
     if (read.replay)
         return std::move(read.replay);
     static const char *const kinds[] = {"is no replay", "was written by a newer program",
@@ -59,8 +61,8 @@ int runReplay(const Arguments &a)
             return simexit::setupFailed;
         }
         if (f.status == ReplayFileCheck::Status::differs && !a.force) {
-            say(QStringLiteral("'%1' is not the %2 file the replay was recorded with (its "
-                               "SHA-256 differs); --force plays it anyway")
+            say(QStringLiteral("'%1' is not the %2 file the replay was recorded with (what the "
+                               "match reads of it differs); --force plays it anyway")
                     .arg(f.path, f.role));
             return simexit::filesDiffer;
         }

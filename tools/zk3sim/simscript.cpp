@@ -1,6 +1,7 @@
 #include "tools/zk3sim/simscript.h"
 
 #include "platform/core/error.h"
+#include "platform/core/filereader.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -84,10 +85,13 @@ std::vector<ScriptLine> parseScript(const QString &text)
 
 std::vector<ScriptLine> readScript(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Cannot open script '%1'").arg(path));
-    if (file.size() > maxScriptSize)
+    QByteArray bytes;
+    try {
+        bytes = filereader::readWholeFile(path, maxScriptSize);
+    } catch (const filereader::TooLarge &) {
         throw Error(QStringLiteral("Script '%1' is larger than 64 MiB").arg(path));
-    return parseScript(QString::fromUtf8(file.read(maxScriptSize)));
+    } catch (const Error &) {
+        throw Error(QStringLiteral("Cannot open script '%1'").arg(path));
+    }
+    return parseScript(QString::fromUtf8(bytes));
 }

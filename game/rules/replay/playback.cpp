@@ -3,6 +3,11 @@
 #include "game/rules/gamestate.h"
 #include "game/rules/matchsetup.h"
 #include "game/rules/replay/statehash.h"
+#include "platform/core/collection.h"
+#include "platform/core/error.h"
+#include "platform/core/filereader.h"
+#include "platform/core/fingerprint.h"
+#include "platform/core/ini.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -19,15 +24,38 @@ QString resolve(const QString &path, const QString &folder, bool byName)
     return info.isRelative() ? QDir(folder).filePath(path) : path;
 }
 
-ReplayFileCheck::Status checkFile(const QString &path, const QByteArray &sha256)
+// The SHA-256 of a regular file's bytes, as replays before format 3 fingerprint files.
+QByteArray bytesSha256(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return ReplayFileCheck::Status::missing;
+    filereader::RegularFile file(path);
+    QFile stream;
+    if (!stream.open(file.release(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        throw Error(QStringLiteral("Cannot read file '%1'").arg(path));
     QCryptographicHash sha(QCryptographicHash::Sha256);
-    sha.addData(&file);
-    return sha.result() == sha256 ? ReplayFileCheck::Status::same
-                                  : ReplayFileCheck::Status::differs;
+    if (!sha.addData(&stream))
+        throw Error(QStringLiteral("Cannot read file '%1'").arg(path));
+    return sha.result();
+}
+
+// The fingerprint a replay of `version` keeps of the file of `role`, taken now.
+QByteArray fingerprintNow(const QString &role, const QString &path, std::uint16_t version)
+{
+    if (version < 3)
+        return bytesSha256(path);
+    if (role == QLatin1String("env")) // a missing file must not read as an empty one
+        return iniFingerprint(IniFile(filereader::readWholeFile(path, IniFile::maxFileSize), path));
+    return collectionFingerprint(path);
+}
+
+ReplayFileCheck::Status checkFile(const QString &role, const QString &path,
+                                  const QByteArray &recorded, std::uint16_t version)
+{
+    try {
+        return fingerprintNow(role, path, version) == recorded ? ReplayFileCheck::Status::same
+                                                               : ReplayFileCheck::Status::differs;
+    } catch (const Error &) {
+        return ReplayFileCheck::Status::missing;
+    }
 }
 
 // Restores the process's current folder when it goes.
@@ -82,7 +110,7 @@ ReplaySources locateReplayFiles(const Replay &replay, const QString &filesDir)
         // folder, which --files replaces.
         if (path.isEmpty())
             path = resolve(f.path, s.workingFolder, false);
-        s.files.push_back({f.role, path, checkFile(path, f.sha256)});
+        s.files.push_back({f.role, path, checkFile(f.role, path, f.sha256, replay.version)});
     }
     return s;
 }

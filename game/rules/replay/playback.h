@@ -11,7 +11,7 @@ struct GameState;
 // A file a replay names, as found for playing it back.
 struct ReplayFileCheck
 {
-    enum class Status { same, missing, differs };
+    enum class Status { same, missing, differs }; // missing: it cannot be read
     QString role;
     QString path; // where it was looked for
     Status status = Status::same;

@@ -1,16 +1,12 @@
 #include "game/rules/replay/recorder.h"
 
-#include "environment/envfile.h"
 #include "game/rules/gamestate.h"
 #include "game/rules/replay/statehash.h"
 #include "platform/core/error.h"
-#include "platform/core/ini.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -18,36 +14,20 @@
 
 namespace {
 
-QByteArray fileSha256(const QString &path)
+// Every file the match read, as the settings and the environment name them, with the
+// fingerprints of what setup made of them.
+std::vector<ReplayFile> matchFiles(const Settings &settings, const GameState &gs)
 {
-    QFile file(path);
-    QCryptographicHash sha(QCryptographicHash::Sha256);
-    if (!file.open(QIODevice::ReadOnly) || !sha.addData(&file))
-        return QByteArray(32, '\0'); // unreadable: setup will fail on it anyway
-    return sha.result();
-}
-
-// Every file the match reads, as the settings and the environment name them.
-std::vector<ReplayFile> matchFiles(const Settings &settings)
-{
-    std::vector<ReplayFile> files;
-    const auto add = [&files](const char *role, const QString &path) {
-        files.push_back({QLatin1String(role), path, fileSha256(path)});
+    const auto file = [](const char *role, const QString &path, const QByteArray &print) {
+        return ReplayFile{QLatin1String(role), path, print};
     };
-    add("image1", settings.players[0].image);
-    add("image2", settings.players[1].image);
-    add("sound1", settings.players[0].sound);
-    add("sound2", settings.players[1].sound);
-    add("env", settings.env);
-    try {
-        const EnvHeader header = readEnvHeader(IniFile(settings.env, IniFile::Mode::Deferred),
-                                               EnvHeader::gameDefaults());
-        add("envImages", header.source);
-        add("envSounds", header.sound);
-    } catch (const std::exception &) {
-        // An environment that cannot be read fails setup; nothing is recorded then.
-    }
-    return files;
+    return {file("image1", settings.players[0].image, gs.pllist1.fingerprint()),
+            file("image2", settings.players[1].image, gs.pllist2.fingerprint()),
+            file("sound1", settings.players[0].sound, gs.WaveList1.fingerprint()),
+            file("sound2", settings.players[1].sound, gs.WaveList2.fingerprint()),
+            file("env", settings.env, gs.envFingerprint),
+            file("envImages", gs.envImagesPath, gs.sys.fingerprint()),
+            file("envSounds", gs.envSoundsPath, gs.envwave.fingerprint())};
 }
 
 } // namespace
@@ -79,7 +59,6 @@ void ReplayRecorder::begin(GameState &gs, const Settings &settings, std::uint32_
         p.computer = 0;
     }
     replay_.workingFolder = QDir::currentPath();
-    replay_.files = matchFiles(settings);
     replay_.seed = seed;
     replay_.totalTime = gs.totalTime;
     replay_.timeDivisor = gs.timeDivisor;
@@ -96,6 +75,7 @@ void ReplayRecorder::started(const GameState &gs)
 {
     if (!recording_)
         return;
+    replay_.files = matchFiles(replay_.settings, gs);
     replay_.screenWidth = gs.screenWidth;
     replay_.screenHeight = gs.screenHeight;
     if (gs.desktopMode && gs.backgroundImage) {

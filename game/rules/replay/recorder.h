@@ -20,10 +20,11 @@ std::uint32_t clockSeed();
 class ReplayRecorder
 {
 public:
-    // Seeds the generator with `seed` and notes what the match inherits and which files it
-    // will read (their SHA-256 now, before setup reads them).
+    // Seeds the generator with `seed` and notes what the match inherits.
     void begin(GameState &gs, const Settings &settings, std::uint32_t seed);
-    // Setup succeeded: keeps the screen size, the desktop copy and the state after setup.
+    // Setup succeeded: keeps the fingerprints of the files as setup (and the settings window,
+    // for the players' collections) read them, the screen size, the desktop copy and the state
+    // after setup.
     void started(const GameState &gs);
     // Setup failed: nothing is kept.
     void abandon() { recording_ = false; }

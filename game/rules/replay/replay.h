@@ -13,8 +13,9 @@
 // it inherits from the match before, and every tick's input) and hashes of the match state to
 // check a replay against. docs/replay-format.md describes the file.
 namespace replaylimits {
+// 3: the files' fingerprints are of their content as read (2: SHA-256 of their bytes).
 // 2: the state hashes name referred sprites by creation order (1: by engine slot).
-constexpr std::uint16_t formatVersion = 2;
+constexpr std::uint16_t formatVersion = 3;
 constexpr qsizetype maxFileBytes = 64 * 1024 * 1024;    // a whole .zkr file
 constexpr qsizetype maxBodyBytes = 64 * 1024 * 1024;    // the body once inflated
 constexpr qsizetype maxPictureBytes = 48 * 1024 * 1024; // the desktop copy (PNG)
@@ -35,7 +36,8 @@ struct ReplayTick
     std::uint16_t wheelCount = 0; // steps of Replay::wheel taken by this tick
 };
 
-// A file the match read, with its SHA-256 as it was when the match started.
+// A file the match read, with its fingerprint (format 3: iniFingerprint of the environment,
+// collectionFingerprint of a collection; before: SHA-256 of the file's bytes).
 struct ReplayFile
 {
     QString role; // "image1", "image2", "sound1", "sound2", "env", "envImages", "envSounds"

@@ -6,8 +6,12 @@
 #include "game/rules/replay/statehash.h"
 #include "game/rules/sprites/tplayer.h"
 #include "tests/game/rules/test_match_fixture.h"
+#include "tests/support/storedzip.h"
+
+#include "platform/core/collection.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
 #include <zlib.h>
 
@@ -236,7 +240,7 @@ TEST(ReplayFormat, BadFilesSayWhatIsWrong)
         {"a zip archive", QByteArray("PK\x03\x04", 4) + QByteArray(100, 'x'), Kind::notReplay,
          "ZK3R"},
         {"header only", valid.left(16), Kind::damaged, "header"},
-        {"future version", fileAround(body, 3), Kind::futureVersion, "version 3"},
+        {"future version", fileAround(body, 4), Kind::futureVersion, "version 4"},
         {"version 0", fileAround(body, 0), Kind::damaged, "version 0"},
         {"a body larger than inflation allows", fileAround(body, 1, 60'000'000), Kind::damaged,
          "would be"},
@@ -450,6 +454,77 @@ TEST_F(RecordedMatch, FilesAreCheckedAndFoundElsewhere)
     EXPECT_EQ(changed.firstProblem()->status, ReplayFileCheck::Status::differs);
     EXPECT_EQ(changed.files.back().role, "envSounds");
     EXPECT_EQ(changed.files.back().status, ReplayFileCheck::Status::missing);
+}
+
+// A replay names its files by what the match read of them: an arena that only gained a comment,
+// or a collection packed anew, still plays; a changed value does not. Replays of format 2 named
+// the files' bytes and are still checked that way.
+TEST_F(RecordedMatch, FilesCountAsChangedOnlyWhenWhatTheMatchReadsChanges)
+{
+    const QByteArray arena = "[ZK3 enviroment]\nsource=arena.zki\nsound=arena.zks\nback=back\n"
+                             "[sprite1]\nimage=back\nx=5\ny=7\n";
+    writeBytes(files.path("arena.env"), arena);
+    const Replay replay = record(files.settings(), duel(5));
+    const QByteArray bytes = readBytes(files.path("arena.env"));
+    Replay byBytes = replay;
+    byBytes.version = 2;
+    for (ReplayFile &f : byBytes.files)
+        f.sha256 = QCryptographicHash::hash(readBytes(files.path(f.path.toUtf8().constData())),
+                                            QCryptographicHash::Sha256);
+    ASSERT_TRUE(locateReplayFiles(byBytes).allSame());
+
+    struct Case
+    {
+        const char *name;
+        QByteArray env;
+        bool same;
+    };
+    const Case cases[] = {
+        {"comment and blank lines", "; moja aréna\n\n" + arena + "\n; koniec\n", true},
+        {"CRLF line ends", QByteArray(arena).replace("\n", "\r\n"), true},
+        {"key order and case, blanks around values",
+         "[zk3 ENVIROMENT]\nBACK = back\nsound=arena.zks\nsource=arena.zki\n[Sprite1]\ny=7\n"
+         "image=back\nX=5\n",
+         true},
+        {"a value", QByteArray(arena).replace("x=5", "x=6"), false},
+        {"a key more", arena + "push=1\n", false},
+        {"the same key twice: the first one counts", arena + "x=9\n", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(files.path("arena.env"), c.env);
+        const ReplaySources now = locateReplayFiles(replay);
+        ASSERT_EQ(now.files[4].role, "env");
+        EXPECT_EQ(now.files[4].status,
+                  c.same ? ReplayFileCheck::Status::same : ReplayFileCheck::Status::differs);
+        EXPECT_EQ(locateReplayFiles(byBytes).files[4].status, ReplayFileCheck::Status::differs);
+    }
+    writeBytes(files.path("arena.env"), bytes);
+
+    // The sound collection packed by hand: another member name, a comment and other key order
+    // in its index, stored rather than deflated.
+    StoredZip zip;
+    zip.add("index.ini", "; zvuky\r\n[collection]\r\ncount=1\r\nkind=sounds\r\n[sound1]\r\n"
+                         "file=boom.wav\r\nname=boom\r\n");
+    zip.add("boom.wav", readCollectionMember(files.path("arena.zks"), "sound1.wav"));
+    const QByteArray packed = readBytes(files.path("arena.zks"));
+    writeBytes(files.path("arena.zks"), zip.bytes());
+    EXPECT_TRUE(locateReplayFiles(replay).allSame());
+    EXPECT_EQ(locateReplayFiles(byBytes).firstProblem()->role, "envSounds");
+    zip.add("extra.wav", "not read by the index");
+    writeBytes(files.path("arena.zks"), zip.bytes());
+    EXPECT_TRUE(locateReplayFiles(replay).allSame());
+
+    // Anything a look-up would read differently: the volume of the sound.
+    StoredZip louder;
+    louder.add("index.ini", "[collection]\nkind=sounds\ncount=1\n[sound1]\nname=boom\n"
+                            "file=a.wav\nvolume=50\n");
+    louder.add("a.wav", readCollectionMember(files.path("arena.zks"), "boom.wav"));
+    writeBytes(files.path("arena.zks"), louder.bytes());
+    EXPECT_EQ(locateReplayFiles(replay).firstProblem()->role, "envSounds");
+    EXPECT_EQ(locateReplayFiles(replay).firstProblem()->status, ReplayFileCheck::Status::differs);
+    writeBytes(files.path("arena.zks"), packed);
+    EXPECT_TRUE(locateReplayFiles(replay).allSame());
 }
 
 TEST(ReplayFolder, KeepsTheHundredNewestAndNothingElseGoes)

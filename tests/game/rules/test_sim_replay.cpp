@@ -7,6 +7,7 @@
 #include "platform/core/ini.h"
 
 #include <QProcess>
+#include <sys/stat.h>
 
 using namespace matchfixture;
 
@@ -96,7 +97,7 @@ TEST_F(SimReplayTest, AChangedCollectionIsRefusedUnlessForced)
     const SimResult refused = sim({"--replay", "match.zkr"});
     EXPECT_EQ(refused.exitCode, 4);
     EXPECT_TRUE(refused.errors.contains("green.zki")) << qPrintable(refused.errors);
-    EXPECT_TRUE(refused.errors.contains("SHA-256")) << qPrintable(refused.errors);
+    EXPECT_TRUE(refused.errors.contains("differs")) << qPrintable(refused.errors);
     // Colours do not steer: forced, the match takes the same course.
     const SimResult forced = sim({"--replay", "match.zkr", "--force"});
     EXPECT_EQ(forced.exitCode, 0) << qPrintable(forced.errors);
@@ -145,6 +146,24 @@ TEST_F(SimReplayTest, BadReplayFilesExitTwoWithTheReason)
             << c.name << ": " << qPrintable(run.errors);
     }
     EXPECT_EQ(sim({"--replay", "nowhere.zkr"}).exitCode, 2);
+
+    // What is no plain file ends at once: a pipe nobody writes, a device without end.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(files.path("fifo.zkr")).constData(), 0600), 0);
+    for (const QString &path : {files.path("fifo.zkr"), QStringLiteral("/dev/zero")}) {
+        const SimResult run = sim({"--replay", path});
+        EXPECT_EQ(run.exitCode, 2) << qPrintable(path);
+        EXPECT_TRUE(run.errors.contains(path)) << qPrintable(run.errors);
+    }
+    // Nor does setup read them, recorded or not, for the arena or the script.
+    for (const QStringList &extra :
+         {QStringList{}, QStringList{"--record", "x.zkr"}, QStringList{"--env", "fifo.zkr"}}) {
+        const SimResult run = sim(
+            QStringList{"--settings", "zarkul.ini", "--script", "match.txt", "--env", "/dev/zero"} +
+            extra);
+        EXPECT_EQ(run.exitCode, 1) << qPrintable(extra.join(' ')) << qPrintable(run.errors);
+    }
+    EXPECT_EQ(sim({"--settings", "zarkul.ini", "--script", "fifo.zkr"}).exitCode, 2);
+    EXPECT_FALSE(QFile::exists(files.path("x.zkr")));
     EXPECT_EQ(sim({"--replay", "match.zkr", "--script", "match.txt"}).exitCode, 2);
     EXPECT_EQ(sim({"--replay", "match.zkr", "--video", "out.avi"}).exitCode, 2);
 }

@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QTimer>
+#include <sys/stat.h>
 
 using namespace matchfixture;
 
@@ -155,18 +157,55 @@ TEST_F(ViewerTest, BadFilesAreRefusedWithTheGamesMessages)
     DialogsOverride installed(answers);
     GameState gs;
     writeBytes(files.path("ini.zkr"), "[Hrac1]\nmeno=x\n");
-    EXPECT_EQ(watchReplay(gs, files.path("ini.zkr")), 2);
     QByteArray future = encodeReplay(replay);
     future[4] = 7;
     writeBytes(files.path("future.zkr"), future);
-    EXPECT_EQ(watchReplay(gs, files.path("future.zkr")), 2);
-    EXPECT_EQ(watchReplay(gs, files.path("nowhere.zkr")), 1);
+    // A pipe would block the opening, a device would never end.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(files.path("fifo.zkr")).constData(), 0600), 0);
+    QFile huge(files.path("huge.zkr"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(1) << 30));
+    struct Case
+    {
+        QString path;
+        int exitCode;
+        const char *says;
+    };
+    const Case cases[] = {
+        {files.path("ini.zkr"), 2, "nie je záznam zápasu"},
+        {files.path("future.zkr"), 2, "novšia verzia"},
+        {files.path("nowhere.zkr"), 1, "sa nedá otvoriť"},
+        {files.path("fifo.zkr"), 1, "sa nedá otvoriť"},
+        {QStringLiteral("/dev/zero"), 1, "sa nedá otvoriť"},
+        {files.path("huge.zkr"), 2, "nie je záznam zápasu"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        answers.errors.clear();
+        EXPECT_EQ(watchReplay(gs, c.path), c.exitCode);
+        ASSERT_EQ(answers.errors.size(), 1);
+        EXPECT_TRUE(answers.errors[0].contains(c.path) && answers.errors[0].contains(c.says))
+            << qPrintable(answers.errors[0]);
+    }
+
+    answers.errors.clear();
     writeBytes(files.path("match.zkr"), encodeReplay(replay));
-    files.writePlayerSounds("p2.zks", {"water"}); // changed since the recording
-    EXPECT_EQ(watchReplay(gs, files.path("match.zkr")), 4);
-    ASSERT_EQ(answers.errors.size(), 4);
-    EXPECT_TRUE(answers.errors[0].contains("nie je záznam zápasu"));
-    EXPECT_TRUE(answers.errors[1].contains("novšia verzia"));
-    EXPECT_TRUE(answers.errors[2].contains("nowhere.zkr"));
-    EXPECT_TRUE(answers.errors[3].contains("p2.zks") && answers.errors[3].contains("zmenil"));
+    files.writePlayerSounds("p2.zks", {"water"});           // changed since the recording
+    EXPECT_EQ(watchReplay(gs, files.path("match.zkr")), 4); // "Nie"
+    EXPECT_TRUE(answers.errors.empty());
+    ASSERT_EQ(answers.questions.size(), 1);
+    EXPECT_EQ(answers.questions[0],
+              "Súbor '" + files.path("p2.zks") + "' sa od záznamu líši. Prehrať aj tak?");
+
+    // "Áno" plays it as recorded (other colours do not steer the match); Escape ends it.
+    files.writePlayerSounds("p2.zks");
+    files.writePlayerImages("green.zki", Qt::darkGreen);
+    answers.replies = {0};
+    QTimer::singleShot(300, [] {
+        if (QWidget *viewer = QApplication::activeWindow())
+            sendKey(viewer, QEvent::KeyPress, Qt::Key_Escape);
+        else
+            QApplication::exit(9);
+    });
+    EXPECT_EQ(watchReplay(gs, files.path("match.zkr")), 0);
+    EXPECT_EQ(answers.questions.size(), 2);
 }
