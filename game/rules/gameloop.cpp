@@ -3,6 +3,9 @@
 #include "game/rules/gamestate.h"
 #include "platform/core/units.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <QFont>
 #include <QPainter>
 #include <algorithm>
@@ -174,6 +177,13 @@ void clearMatch(GameState &gs)
     gs.input1.clear();
     for (auto &computer : gs.computers)
         computer.reset();
+    releasePreparedPictures();
+#ifdef __GLIBC__
+    // A match frees pictures of megabytes (the surface, the background and its bullet-time
+    // copies) that the next one allocates again; glibc then serves them from its heap, whose
+    // free pages stay with the process and grow a little with every match unless returned.
+    malloc_trim(0);
+#endif
 }
 
 void endMatch(GameState &gs, MatchHost &host)

@@ -8,8 +8,12 @@
 
 #include <QPainter>
 #include <QTransform>
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <mutex>
+#include <unordered_set>
 
 namespace {
 
@@ -58,6 +62,76 @@ struct Prepared
     QRect rect;          // the image's
 };
 
+// The pictures whose entries are gone, in the order they went: every drawing thread's cache
+// frees their prepared pictures before it next draws, and a key is forgotten here once every
+// cache has passed it. Without this, a run that loads collection after collection (match after
+// match) would fill each cache with pictures nobody can ask for again, up to its budget.
+class GonePictures
+{
+public:
+    // Where a cache has read up to; registered for the cache's life.
+    struct Reader
+    {
+        qint64 seen = 0;
+    };
+
+    void add(qint64 key)
+    {
+        const std::lock_guard lock(mutex_);
+        keys_.push_back(key);
+        end_.store(first_ + qint64(keys_.size()), std::memory_order_release);
+    }
+    bool hasNewFor(const Reader &r) const { return end_.load(std::memory_order_acquire) != r.seen; }
+    // The keys gone since the reader last looked; it has seen them all afterwards.
+    std::vector<qint64> takeNew(Reader &r)
+    {
+        const std::lock_guard lock(mutex_);
+        const qint64 from = std::max(r.seen, first_);
+        std::vector<qint64> fresh(keys_.begin() + (from - first_), keys_.end());
+        r.seen = first_ + qint64(keys_.size());
+        forgetSeen();
+        return fresh;
+    }
+    void enrol(Reader &r)
+    {
+        const std::lock_guard lock(mutex_);
+        r.seen = first_ + qint64(keys_.size()); // nothing of its own is gone yet
+        readers_.push_back(&r);
+    }
+    void leave(Reader &r)
+    {
+        const std::lock_guard lock(mutex_);
+        readers_.erase(std::remove(readers_.begin(), readers_.end(), &r), readers_.end());
+        forgetSeen();
+    }
+
+private:
+    void forgetSeen()
+    {
+        qint64 least = first_ + qint64(keys_.size());
+        for (const Reader *r : readers_)
+            least = std::min(least, r->seen);
+        keys_.erase(keys_.begin(), keys_.begin() + (least - first_));
+        first_ = least;
+    }
+
+    std::mutex mutex_;
+    std::vector<qint64> keys_;
+    qint64 first_ = 0; // the place of keys_[0] among every key ever gone
+    std::atomic<qint64> end_{0};
+    std::vector<Reader *> readers_;
+};
+
+// Raised to free every cache's prepared pictures at once (each cache when it next draws).
+std::atomic<std::uint64_t> releaseAll{0};
+
+GonePictures &gonePictures()
+{
+    // Never destroyed: entries held by objects of static duration go after everything else.
+    static GonePictures *const instance = new GonePictures;
+    return *instance;
+}
+
 // The prepared pictures, found by one probe of a flat table in the common case. When the pixels
 // exceed the budget, records go in the order of a clock hand that spares, once, every record
 // used since it last passed: pictures in use stay, the forgotten ones go. Each thread that draws
@@ -65,6 +139,11 @@ struct Prepared
 class DrawCache
 {
 public:
+    DrawCache() { gonePictures().enrol(gone_); }
+    ~DrawCache() { gonePictures().leave(gone_); }
+    DrawCache(const DrawCache &) = delete;
+    DrawCache &operator=(const DrawCache &) = delete;
+
     const Prepared *find(const Key &key)
     {
         const size_t hash = KeyHash()(key);
@@ -84,8 +163,10 @@ public:
     const Prepared &add(const Key &key, Prepared made)
     {
         bytes_ += made.image.sizeInBytes();
-        if (kept_ == 0)
+        if (kept_ == 0) {
+            dropGone();
             trim(1);
+        }
         if (table_.size() < 2 * (records_.size() + 1))
             rehash(std::max<size_t>(64, 4 * (records_.size() + 1)));
         const size_t hash = KeyHash()(key);
@@ -97,8 +178,14 @@ public:
         return records_.back().prepared;
     }
 
+    int count() const { return int(records_.size()); }
+
     // Nothing is evicted while kept: recorded drawing points into the pictures.
-    void keep() { ++kept_; }
+    void keep()
+    {
+        if (kept_++ == 0)
+            dropGone();
+    }
     void release()
     {
         if (--kept_ == 0)
@@ -106,6 +193,32 @@ public:
     }
 
 private:
+    // Frees the pictures prepared from entries that are gone, or all of them when asked to.
+    void dropGone()
+    {
+        if (const std::uint64_t asked = releaseAll.load(std::memory_order_acquire);
+            asked != released_) {
+            released_ = asked;
+            records_.clear();
+            table_.clear();
+            bytes_ = 0;
+            hand_ = 0;
+        }
+        GonePictures &gone = gonePictures();
+        if (!gone.hasNewFor(gone_))
+            return;
+        const std::vector<qint64> fresh = gone.takeNew(gone_);
+        if (records_.empty())
+            return;
+        const std::unordered_set<qint64> keys(fresh.begin(), fresh.end());
+        for (size_t i = 0; i < records_.size();) {
+            if (keys.count(records_[i].key.picture))
+                erase(i); // the last record moved into its place: look at it next
+            else
+                ++i;
+        }
+    }
+
     // Evicts until the pictures fit the budget with room for `adding` more records.
     void trim(size_t adding)
     {
@@ -178,18 +291,23 @@ private:
                 ++hand_;
                 continue;
             }
-            const std::uint32_t victim = std::uint32_t(hand_ + 1);
-            const std::uint32_t lastRecord = std::uint32_t(records_.size());
-            eraseSlot(slotOf(victim));
-            bytes_ -= r.prepared.image.sizeInBytes();
-            if (victim != lastRecord) {
-                // The last record takes the freed place.
-                table_[slotOf(lastRecord)].record = victim;
-                r = std::move(records_.back());
-            }
-            records_.pop_back();
+            erase(hand_);
             return;
         }
+    }
+
+    void erase(size_t index)
+    {
+        const std::uint32_t victim = std::uint32_t(index + 1);
+        const std::uint32_t lastRecord = std::uint32_t(records_.size());
+        eraseSlot(slotOf(victim));
+        bytes_ -= records_[index].prepared.image.sizeInBytes();
+        if (victim != lastRecord) {
+            // The last record takes the freed place.
+            table_[slotOf(lastRecord)].record = victim;
+            records_[index] = std::move(records_.back());
+        }
+        records_.pop_back();
     }
 
     std::vector<Record> records_;
@@ -197,6 +315,8 @@ private:
     size_t hand_ = 0;
     qsizetype bytes_ = 0; // of the records, and of the one being added
     int kept_ = 0;
+    GonePictures::Reader gone_;
+    std::uint64_t released_ = releaseAll.load();
 };
 
 DrawCache &cache()
@@ -356,6 +476,21 @@ bool drawDirect(QPainter &p, const Prepared &prepared, QPoint at, int alpha)
 }
 
 } // namespace
+
+int preparedPictureCount()
+{
+    return cache().count();
+}
+
+void releasePreparedPictures()
+{
+    releaseAll.fetch_add(1, std::memory_order_release);
+}
+
+ImageEntry::~ImageEntry()
+{
+    gonePictures().add(pictureKey_);
+}
 
 PreparedPicturesKept::PreparedPicturesKept()
 {

@@ -17,6 +17,10 @@ class ImageEntry
 public:
     ImageEntry(QString name, QImage picture, int patternWidth = 0, int patternHeight = 0,
                bool transparent = false, QRgb colorKey = 0);
+    // Its prepared pictures go with it (each drawing thread frees them when it next draws).
+    ~ImageEntry();
+    ImageEntry(const ImageEntry &) = delete;
+    ImageEntry &operator=(const ImageEntry &) = delete;
 
     const QString &name() const { return name_; }
     // The picture as stored in the collection (for writing it back, previews and sheets).
@@ -82,6 +86,13 @@ public:
     PreparedPicturesKept(const PreparedPicturesKept &) = delete;
     PreparedPicturesKept &operator=(const PreparedPicturesKept &) = delete;
 };
+
+// Frees every stretched or turned picture prepared for drawing, in every drawing thread (each one
+// before it next draws). The end of a match calls it: the turns of its sprites are of no use to
+// the next match, and a run of many matches would otherwise fill the caches to their budget.
+void releasePreparedPictures();
+// How many pictures this thread keeps prepared (for tests).
+int preparedPictureCount();
 
 // A list of named pictures loaded from an image collection (.zki).
 class ImageList

@@ -333,6 +333,20 @@ void removeOrphans(const QFileInfo &file)
     }
 }
 
+// The file a save replaces: the path itself, or where a symbolic link (or a chain of them) leads,
+// even when nothing is there yet.
+QString savedFile(const QString &path)
+{
+    QFileInfo info(path);
+    for (int depth = 0; info.isSymLink() && depth < 40; ++depth) {
+        const QString canonical = info.canonicalFilePath();
+        if (!canonical.isEmpty())
+            return canonical;
+        info = QFileInfo(info.symLinkTarget());
+    }
+    return info.absoluteFilePath();
+}
+
 // Makes a rename in the folder durable.
 void syncFolder(const QString &folder)
 {
@@ -355,14 +369,16 @@ void IniFile::save() const
     };
     // The whole new content goes to a file of its own, reaches the disk, and then replaces the
     // old file in one rename: an interruption leaves the old file or the new one, never a mix.
-    const QFileInfo target(path_);
+    // Through a symbolic link it is the file the link points to that is replaced, beside itself;
+    // the link stays.
+    const QFileInfo target(savedFile(path_));
     const QString temporary =
         target.absoluteDir().filePath(temporaryName(target, QCoreApplication::applicationPid()));
     QFile file(temporary);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw failed(file.errorString());
     if (target.exists())
-        file.setPermissions(QFile::permissions(path_));
+        file.setPermissions(QFile::permissions(target.absoluteFilePath()));
     const QByteArray bytes = toBytes();
     QString problem;
     if (file.write(bytes) != bytes.size() || !file.flush())

@@ -17,6 +17,7 @@
 
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QSaveFile>
 #include <cstdio>
 #include <optional>
 
@@ -129,9 +130,11 @@ int runScript(const Arguments &a, const std::vector<ScriptLine> &script)
         std::fprintf(stderr, "zk3-sim: %lld ticks failed, the first at %s\n", failedTicks,
                      qPrintable(firstFailure));
     if (!a.record.isEmpty()) {
-        QFile file(a.record);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            file.write(encodeReplay(replay ? *replay : recorder.finish(gs))) < 0 || !file.flush())
+        // Written beside and renamed into place: a run killed while writing leaves the previous
+        // recording whole.
+        QSaveFile file(a.record);
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(encodeReplay(replay ? *replay : recorder.finish(gs))) < 0 || !file.commit())
             throw Error(QStringLiteral("Cannot write '%1'").arg(a.record));
     }
     return simexit::ok;

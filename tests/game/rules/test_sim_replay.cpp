@@ -6,8 +6,10 @@
 
 #include "platform/core/ini.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace matchfixture;
 
@@ -106,6 +108,27 @@ TEST_F(SimReplayTest, AChangedCollectionIsRefusedUnlessForced)
     const SimResult missing = sim({"--replay", "match.zkr", "--force"});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.errors.contains("arena.zks")) << qPrintable(missing.errors);
+}
+
+// A recording replaces the file it names as a whole: a second name for the old file keeps the
+// old bytes, as the file itself would if the run were killed while writing; a link stays a link.
+TEST_F(SimReplayTest, RecordingReplacesTheFileAsAWhole)
+{
+    const QByteArray first = readBytes(files.path("match.zkr"));
+    ASSERT_TRUE(QFile::copy(files.path("match.zkr"), files.path("real.zkr")));
+    ASSERT_EQ(::link(QFile::encodeName(files.path("match.zkr")).constData(),
+                     QFile::encodeName(files.path("old.zkr")).constData()),
+              0);
+    ASSERT_TRUE(QFile::link(files.path("real.zkr"), files.path("linked.zkr")));
+    for (const char *target : {"match.zkr", "linked.zkr"}) {
+        const SimResult again = sim({"--settings", "zarkul.ini", "--script", "match.txt", "--seed",
+                                     "100", "--record", target});
+        ASSERT_EQ(again.exitCode, 0) << qPrintable(again.errors);
+    }
+    EXPECT_EQ(readBytes(files.path("old.zkr")), first);
+    EXPECT_NE(readBytes(files.path("match.zkr")), first);
+    EXPECT_TRUE(QFileInfo(files.path("linked.zkr")).isSymLink());
+    EXPECT_NE(readBytes(files.path("real.zkr")), first);
 }
 
 TEST_F(SimReplayTest, AFlippedKeyStateDiverges)

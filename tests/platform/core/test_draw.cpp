@@ -311,6 +311,31 @@ TEST_F(Drawing, PreparedPicturesAreKeptApartBySizeAngleEntryAndPattern)
     EXPECT_EQ(at(engine, 37, 28), white);
 }
 
+// A run of many matches loads collection after collection and turns its sprites anew: the
+// pictures prepared from entries that are gone, and all of them once a match ends, are freed
+// before the next drawing instead of filling the cache up to its budget.
+TEST_F(Drawing, PreparedPicturesGoWithTheirEntriesAndWithTheMatch)
+{
+    releasePreparedPictures();
+    engine.render();
+    const int base = preparedPictureCount();
+    auto *kept = sprite(arrow(), 0, 0, 16, 16);
+    kept->angle = 32;
+    auto *gone = sprite(solid(green), 24, 24, 16, 16);
+    gone->angle = 32;
+    engine.render();
+    EXPECT_EQ(preparedPictureCount(), base + 2);
+    gone->kill();
+    engine.purge(); // the last holder of the green entry lets it go
+    engine.render();
+    EXPECT_EQ(preparedPictureCount(), base + 1);
+    releasePreparedPictures();
+    kept->angle = 0;
+    kept->setWidth(8); // stretched, not turned: one new picture
+    engine.render();
+    EXPECT_EQ(preparedPictureCount(), base + 1);
+}
+
 TEST_F(Drawing, HugeSpritesAndTinyTilesDrawWithoutPreparingHugePictures)
 {
     // Far beyond what a prepared picture may hold: drawn straight through the painter.

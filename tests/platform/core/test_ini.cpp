@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <climits>
 #include <gtest/gtest.h>
@@ -251,6 +252,26 @@ TEST_F(IniTest, EveryWriteReachesTheFileUnlessDeferred)
     later.save();
     EXPECT_EQ(bytesOf(QStringLiteral("later.ini")), QByteArray("[s]\r\na=2\r\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2); // no temporary left behind
+}
+
+// A settings file or an arena kept elsewhere and linked in: a save writes where the link leads
+// and the link stays a link, through a chain of links and to a file not made yet.
+TEST_F(IniTest, SavingThroughALinkWritesWhereItLeads)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("real")));
+    put("[s]\na=1\n", QStringLiteral("real/t.ini"));
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("real/t.ini")), path(QStringLiteral("one.ini"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("one.ini"), path(QStringLiteral("two.ini"))));
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("real/new.ini")), path(QStringLiteral("new.ini"))));
+    for (const char *link : {"one.ini", "two.ini", "new.ini"}) {
+        SCOPED_TRACE(link);
+        IniFile ini(path(QLatin1String(link)));
+        ini.writeString(QStringLiteral("s"), QStringLiteral("b"), QLatin1String(link));
+        EXPECT_TRUE(QFileInfo(path(QLatin1String(link))).isSymLink());
+    }
+    EXPECT_EQ(bytesOf(QStringLiteral("real/t.ini")), QByteArray("[s]\na=1\nb=two.ini\n"));
+    EXPECT_EQ(bytesOf(QStringLiteral("real/new.ini")), QByteArray("[s]\r\nb=new.ini\r\n"));
+    EXPECT_EQ(QDir(path(QStringLiteral("real"))).entryList(QDir::Files).size(), 2);
 }
 
 TEST_F(IniTest, FailuresAreErrors)
