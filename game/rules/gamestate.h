@@ -58,20 +58,21 @@ struct GameState : Options
     int savedLeft = 0, savedTop = 0, savedWidth = 0, savedHeight = 0;
 
     // The sprite world of a match and the sprites other parts refer to; valid only during a
-    // match (endMatch clears the world).
+    // match (endMatch clears the world). References, not pointers: a restored snapshot of the
+    // match holds the same sprites in new places.
     TSpriteEngine engine;
-    Tplayer *player1 = nullptr;
-    Tplayer *player2 = nullptr;
-    Tsipka *cursor1 = nullptr;
-    Tsipka *cursor2 = nullptr;
+    SpriteRef<Tplayer> player1;
+    SpriteRef<Tplayer> player2;
+    SpriteRef<Tsipka> cursor1;
+    SpriteRef<Tsipka> cursor2;
 
     // What match setup read of the environment, for the replay: the file's fingerprint
     // (iniFingerprint) and its collections as it names them.
     QByteArray envFingerprint;
     QString envImagesPath, envSoundsPath;
 
-    TBackgroundSprite *background = nullptr;
-    TImageSprite *bulletLabel = nullptr; // only while this match has the bullet-time pictures
+    SpriteRef<TBackgroundSprite> background;
+    SpriteRef<TImageSprite> bulletLabel; // only while this match has the bullet-time pictures
     ImagePtr backgroundImage;            // the entry of sys the background shows normally
 
     // The keyboard readers of player 1 (arrows) and player 2 (W A S D), sampled from the keys

@@ -3,6 +3,7 @@
 #include "platform/core/images.h"
 
 #include <QRect>
+#include <cstddef>
 #include <cstdint>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -216,7 +217,13 @@ template <class T> class SpriteRef
 {
 public:
     SpriteRef() = default;
+    SpriteRef(std::nullptr_t) {}
     SpriteRef(T *sprite) { *this = sprite; }
+    SpriteRef &operator=(std::nullptr_t)
+    {
+        engine_ = nullptr;
+        return *this;
+    }
     SpriteRef &operator=(T *sprite)
     {
         if (!sprite) {
