@@ -75,12 +75,29 @@ void drawCounters(GameState &gs, QPainter &canvas, int frameRate, int lagCount)
     gs.tickFailed = false;
 }
 
-void wheelStep(GameState &gs, int step)
+namespace {
+
+int turnedBy(int divisor, int step)
 {
     if (step < 0)
-        ++gs.timeDivisor;
-    else if (step > 0 && gs.timeDivisor > 1)
-        --gs.timeDivisor;
+        return divisor + 1;
+    if (step > 0 && divisor > 1)
+        return divisor - 1;
+    return divisor;
+}
+
+} // namespace
+
+void wheelStep(GameState &gs, int step)
+{
+    gs.timeDivisor = turnedBy(gs.timeDivisor, step);
+}
+
+int divisorAfterWheel(int divisor, const std::vector<std::int8_t> &wheel)
+{
+    for (const std::int8_t s : wheel)
+        divisor = turnedBy(divisor, s);
+    return divisor;
 }
 
 StepResult step(GameState &gs, const TickInput &input)
@@ -155,16 +172,6 @@ StepResult finishTick(GameState &gs, MatchHost &host, const TickInput &input, St
     return result;
 }
 
-int tick(GameState &gs, MatchHost &host, int lagCount)
-{
-    TickInput input;
-    input.lagCount = lagCount;
-    input.keys = {gs.input.read(gs.keyTable), gs.input1.read(gs.keyTable)};
-    input.drawable = host.readyToDraw();
-    const StepResult result = tick(gs, host, input);
-    return result.outcome == StepResult::Outcome::ending ? -1 : result.moveCount;
-}
-
 void clearMatch(GameState &gs)
 {
     gs.engine.clear();
@@ -172,7 +179,6 @@ void clearMatch(GameState &gs)
     gs.cursor1 = gs.cursor2 = nullptr;
     gs.background = nullptr;
     gs.bulletLabel = nullptr;
-    gs.keyTable.releaseAll();
     gs.input.clear();
     gs.input1.clear();
     for (auto &computer : gs.computers)

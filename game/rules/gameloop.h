@@ -28,6 +28,9 @@ void bulletSchedule(GameState &gs);
 // One step of the mouse wheel: +1 up (away from the user) speeds the game up again, -1 down
 // slows it down (timeDivisor never drops below 1).
 void wheelStep(GameState &gs, int step);
+// The divisor after the wheel steps of a tick, by the rule of wheelStep: what the step will
+// move the sprites by, for those who decide before it (a computer player).
+int divisorAfterWheel(int divisor, const std::vector<std::int8_t> &wheel);
 
 // Everything a tick of a match depends on besides the state itself: a match is a pure function
 // of its setup and the sequence of these.
@@ -70,9 +73,6 @@ StepResult tick(GameState &gs, MatchHost &host, const TickInput &input, bool dra
 // looks at the state between the two.
 StepResult finishTick(GameState &gs, MatchHost &host, const TickInput &input, StepResult result,
                       bool draw = true);
-// The same with the keys the keyboard readers take from the key table and the host's readiness.
-// Returns the move count the sprites were moved by, or -1 when the tick ended before moving them.
-int tick(GameState &gs, MatchHost &host, int lagCount);
 
 // Ends the match: the final frame stays for a second, the sprite world is emptied and the
 // settings window returns. Also run by closing the window, with or without a match.

@@ -54,9 +54,6 @@ struct GameState : Options
     QString tickError; // the text of the last failure inside a tick, for a log or a warning line
     QString warningText;
 
-    // Bounds of the settings window before a match, restored by endMatch.
-    int savedLeft = 0, savedTop = 0, savedWidth = 0, savedHeight = 0;
-
     // The sprite world of a match and the sprites other parts refer to; valid only during a
     // match (endMatch clears the world). References, not pointers: a restored snapshot of the
     // match holds the same sprites in new places.
@@ -75,14 +72,13 @@ struct GameState : Options
     SpriteRef<TImageSprite> bulletLabel; // only while this match has the bullet-time pictures
     ImagePtr backgroundImage;            // the entry of sys the background shows normally
 
-    // The keyboard readers of player 1 (arrows) and player 2 (W A S D), sampled from the keys
-    // the match view (or the headless runner's script) holds in keyTable.
+    // The keyboard readers of player 1 (arrows) and player 2 (W A S D): each tick's input sets
+    // their states, which the players read.
     KeyboardReader input{KeyboardReader::KeyMap{Qt::Key_Up, Qt::Key_Down, Qt::Key_Left,
                                                 Qt::Key_Right, Qt::Key_Shift, Qt::Key_Space,
                                                 Qt::Key_Return}};
     KeyboardReader input1{KeyboardReader::KeyMap{Qt::Key_W, Qt::Key_S, Qt::Key_A, Qt::Key_D,
                                                  Qt::Key_Q, Qt::Key_Tab, Qt::Key_E}};
-    KeyTable keyTable;
 
     // Size of the primary screen in pixels: the size of the arena.
     int screenWidth = 1024, screenHeight = 768;

@@ -2,8 +2,10 @@
 
 #include "game/rules/ai/strength.h"
 #include "game/rules/settingsfile.h"
+#include "platform/core/keyboard.h"
 #include "platform/ui/dialogs.h"
 
+#include <QRect>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
@@ -118,6 +120,10 @@ public:
     // The drawing surface of a match and its timer, made at the first "Štart".
     MatchView *output = nullptr;
     GameTimer *timer = nullptr;
+    // The keys held on the match view, which the players' keyboard readers sample every tick.
+    KeyTable keyTable;
+    // The settings window's client area before a match, restored after it.
+    QRect savedBounds;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

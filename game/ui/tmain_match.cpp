@@ -128,8 +128,8 @@ public:
         // The client area's own rectangle, not the frame's position: a window manager adds its
         // frame only once the recreated window is mapped, so a frame position restored before
         // then would put the client where the frame was, a title bar higher after every match.
-        main_.setFixedSize(gs.savedWidth, gs.savedHeight);
-        main_.setGeometry(gs.savedLeft, gs.savedTop, gs.savedWidth, gs.savedHeight);
+        main_.setFixedSize(main_.savedBounds.size());
+        main_.setGeometry(main_.savedBounds);
         main_.showNormal();
         for (QWidget *w :
              std::initializer_list<QWidget *>{main_.setup, main_.sysgroup, main_.Envgroup,
@@ -178,7 +178,7 @@ void Tmain::makeMatchParts()
 {
     if (matchHost_)
         return;
-    output = new MatchView(state_.keyTable, this);
+    output = new MatchView(keyTable, this);
     output->setFrame(&state_.engine.surface());
     output->hide();
     timer = new GameTimer(this);
@@ -189,11 +189,8 @@ void Tmain::makeMatchParts()
 void Tmain::Button1Click()
 {
     makeMatchParts();
-    const QRect client = geometry();
-    state_.savedLeft = client.x();
-    state_.savedTop = client.y();
-    state_.savedWidth = client.width();
-    state_.savedHeight = client.height();
+    savedBounds = geometry();
+    keyTable.releaseAll(); // keys released while another window had them
     const QRect screen = WindowHost::screenRect();
     state_.screenWidth = screen.width();
     state_.screenHeight = screen.height();
@@ -232,7 +229,7 @@ void Tmain::timerTimer(int lagCount)
 {
     TickInput input;
     input.lagCount = lagCount;
-    input.keys = {state_.input.read(state_.keyTable), state_.input1.read(state_.keyTable)};
+    input.keys = {state_.input.read(keyTable), state_.input1.read(keyTable)};
     input.wheel.swap(pendingWheel_);
     input.drawable = matchHost_->readyToDraw();
     // A player the computer steers gets its keys here: the step and the replay see only keys.

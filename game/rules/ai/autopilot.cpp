@@ -39,13 +39,7 @@ void computerKeys(GameState &gs, TickInput &input)
     if (!input.drawable || gs.matchOver)
         return;
     // The divisor the step will use: the wheel turns it first.
-    int divisor = std::max(gs.timeDivisor, 1);
-    for (const std::int8_t s : input.wheel) {
-        if (s < 0)
-            ++divisor;
-        else if (s > 0 && divisor > 1)
-            --divisor;
-    }
+    const int divisor = std::max(divisorAfterWheel(std::max(gs.timeDivisor, 1), input.wheel), 1);
     const int moveCount = units::div(std::max(input.lagCount, 0), divisor);
     for (std::size_t i = 0; i < 2; ++i)
         if (gs.computers[i])

@@ -48,6 +48,16 @@ protected:
         host.drawing = true;
     }
     QString shown() const { return gs.background->image->name(); }
+    // A tick of that lag without keys, drawn when the host can draw; the move count, or -1 when
+    // the tick ended the match.
+    int tickBy(int lag)
+    {
+        TickInput input;
+        input.lagCount = lag;
+        input.drawable = host.readyToDraw();
+        const StepResult r = tick(gs, host, input);
+        return r.outcome == StepResult::Outcome::ending ? -1 : r.moveCount;
+    }
 
     GameState gs;
     RecordingHost host;
@@ -60,11 +70,11 @@ TEST_F(LoopTest, MoveCountIsLagDivTimeDivisor)
 {
     gs.timeDivisor = 6;
     for (int lag = 1; lag <= 5; ++lag)
-        EXPECT_EQ(tick(gs, host, lag), 0);
-    EXPECT_EQ(tick(gs, host, 6), 1);
-    EXPECT_EQ(tick(gs, host, 17), 2);
+        EXPECT_EQ(tickBy(lag), 0);
+    EXPECT_EQ(tickBy(6), 1);
+    EXPECT_EQ(tickBy(17), 2);
     gs.timeDivisor = 4; // three wheel-down steps
-    EXPECT_EQ(tick(gs, host, 3150), 787);
+    EXPECT_EQ(tickBy(3150), 787);
     EXPECT_EQ(probe->moves, std::vector<int>({0, 0, 0, 0, 0, 1, 2, 787}));
     EXPECT_EQ(gs.totalTime, 15 + 6 + 17 + 3150);
     EXPECT_EQ(host.presented, 8);
@@ -90,7 +100,7 @@ TEST_F(LoopTest, BulletTimeScheduleAfterAHit)
                           {70, "0.2", 6}, {4999, "0.2", 6}, {5003, "back", 1}};
     int now = 0;
     for (const Step &s : steps) {
-        tick(gs, host, s.at - now);
+        tickBy(s.at - now);
         now = s.at;
         EXPECT_EQ(shown(), s.picture) << s.at;
         EXPECT_EQ(gs.timeDivisor, s.divisor) << s.at;
@@ -151,21 +161,21 @@ TEST_F(LoopTest, FailingSpriteEndsOnlyItsTick)
 {
     Probe *after = gs.engine.create<Probe>();
     probe->fail = true;
-    tick(gs, host, 16);
+    tickBy(16);
     EXPECT_TRUE(gs.tickFailed);
     EXPECT_TRUE(after->moves.empty()); // sprites after the failing one do not move
     EXPECT_EQ(host.presented, 0);      // nor is anything drawn or shown
     EXPECT_EQ(gs.totalTime, 16);
 
     probe->fail = false;
-    tick(gs, host, 16);
+    tickBy(16);
     EXPECT_EQ(after->moves, std::vector<int>({16}));
     EXPECT_EQ(host.presented, 1);
     EXPECT_TRUE(gs.tickFailed); // reported by the first counter panel, none drawn yet
     EXPECT_TRUE(gs.warningText.isEmpty());
 
     gs.fps = true;
-    tick(gs, host, 16);
+    tickBy(16);
     EXPECT_FALSE(gs.tickFailed);
     EXPECT_EQ(gs.warningText, "Warning");
     // The panel's last line is drawn: white text on black at the left edge from y 120.
@@ -175,7 +185,7 @@ TEST_F(LoopTest, FailingSpriteEndsOnlyItsTick)
         for (int x = 0; x < 60 && !white; ++x)
             white = frame.pixel(x, y) == qRgb(255, 255, 255);
     EXPECT_TRUE(white);
-    tick(gs, host, 16);
+    tickBy(16);
     EXPECT_EQ(gs.warningText, "Warning"); // never cleared
 }
 
@@ -206,19 +216,19 @@ TEST_F(LoopTest, SurfaceNotReadyStillCountsTime)
 {
     host.drawing = false;
     boolettime(gs);
-    tick(gs, host, 6000);
+    tickBy(6000);
     EXPECT_EQ(gs.totalTime, 6000);
     EXPECT_TRUE(probe->moves.empty());
     EXPECT_TRUE(gs.bulletActive); // the schedule runs only on ticks that draw
     host.drawing = true;
-    tick(gs, host, 1);
+    tickBy(1);
     EXPECT_FALSE(gs.bulletActive);
 }
 
 TEST_F(LoopTest, MatchOverEndsTheMatchAtTheNextTick)
 {
     gs.matchOver = true;
-    tick(gs, host, 16);
+    tickBy(16);
     EXPECT_EQ(gs.engine.spriteCount(), 0);
     EXPECT_EQ(gs.background, nullptr);
     EXPECT_EQ(gs.bulletLabel, nullptr);

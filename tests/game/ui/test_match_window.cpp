@@ -88,10 +88,10 @@ TEST(MatchWindow, FailedStartThenAMatchAndBackToSettings)
     // Keys reach the key table; auto-repeat and Tab do nothing else.
     sendKey(window.output, QEvent::KeyPress, Qt::Key_Up);
     sendKey(window.output, QEvent::KeyPress, Qt::Key_Tab);
-    EXPECT_TRUE(state.keyTable.isHeld(Qt::Key_Up));
-    EXPECT_TRUE(state.keyTable.isHeld(Qt::Key_Tab));
+    EXPECT_TRUE(window.keyTable.isHeld(Qt::Key_Up));
+    EXPECT_TRUE(window.keyTable.isHeld(Qt::Key_Tab));
     sendKey(window.output, QEvent::KeyRelease, Qt::Key_Up, true); // auto-repeat release
-    EXPECT_TRUE(state.keyTable.isHeld(Qt::Key_Up));
+    EXPECT_TRUE(window.keyTable.isHeld(Qt::Key_Up));
     sendKey(window.output, QEvent::KeyPress, Qt::Key_Escape); // no key ends the match
     settle(200);
     EXPECT_NE(state.player1, nullptr);
