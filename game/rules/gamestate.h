@@ -26,11 +26,10 @@ struct Tstats
     double speed = 0.0; // the thrust the Up key sets
 };
 
-// The program-wide state of the game: one per run (tests and the headless runner make their
-// own). The match code adds the sprite references and timing it needs next to these. The
-// thirteen options are copied in from the settings window at match setup and read, as
-// `gs.dor` and so on, at the moment they matter.
-struct GameState : Options
+// What a match uses without changing it: the collections of the players and of the environment,
+// and the sound device. Loaded by the settings window (the players') and by match setup (the
+// environment's, with the bullet-time pictures); shared, never copied, by snapshots.
+struct MatchResources
 {
     // Collections of the two players and of the environment.
     ImageList pllist1, pllist2;
@@ -40,6 +39,17 @@ struct GameState : Options
     // Opened by match setup when `snd` is on; until then play and stop do nothing.
     SoundOutput Sound;
 
+    // What match setup read of the environment, for the replay: the file's fingerprint
+    // (iniFingerprint) and its collections as it names them.
+    QByteArray envFingerprint;
+    QString envImagesPath, envSoundsPath;
+};
+
+// What a match is, apart from its sprite world: every value a tick reads or changes, a plain
+// value that a snapshot copies whole. The thirteen options are copied in from the settings
+// window at match setup and read, as `gs.dor` and so on, at the moment they matter.
+struct MatchValues : Options
+{
     Tstats defaultStats{100, 100, 0, 1.0}; // the stats when extended skills are off
     Tstats stats1, stats2;
 
@@ -54,20 +64,12 @@ struct GameState : Options
     QString tickError; // the text of the last failure inside a tick, for a log or a warning line
     QString warningText;
 
-    // The sprite world of a match and the sprites other parts refer to; valid only during a
-    // match (endMatch clears the world). References, not pointers: a restored snapshot of the
-    // match holds the same sprites in new places.
-    TSpriteEngine engine;
+    // The sprites other parts refer to; valid only during a match (endMatch clears the world).
+    // References, not pointers: a restored snapshot holds the same sprites in new places.
     SpriteRef<Tplayer> player1;
     SpriteRef<Tplayer> player2;
     SpriteRef<Tsipka> cursor1;
     SpriteRef<Tsipka> cursor2;
-
-    // What match setup read of the environment, for the replay: the file's fingerprint
-    // (iniFingerprint) and its collections as it names them.
-    QByteArray envFingerprint;
-    QString envImagesPath, envSoundsPath;
-
     SpriteRef<TBackgroundSprite> background;
     SpriteRef<TImageSprite> bulletLabel; // only while this match has the bullet-time pictures
     ImagePtr backgroundImage;            // the entry of sys the background shows normally
@@ -91,4 +93,11 @@ struct GameState : Options
     std::mt19937 rng{1};
     // A uniform integer in 0 .. n - 1; 0 when n is not positive.
     int Random(int n) { return n > 0 ? int(rng() % unsigned(n)) : 0; }
+};
+
+// The state of the game: one per run (tests and the headless runner make their own), a match's
+// resources and its values beside its sprite world, whose sprites refer to it.
+struct GameState : MatchResources, MatchValues
+{
+    TSpriteEngine engine;
 };

@@ -122,7 +122,6 @@ public:
         if (!matchMode_)
             return;
         matchMode_ = false;
-        const GameState &gs = main_.state();
         main_.output->hide();
         main_.setWindowFlags(settingsFlags_);
         // The client area's own rectangle, not the frame's position: a window manager adds its

@@ -3,8 +3,11 @@
 #include "platform/core/banddraw.h"
 #include "platform/core/pixelblend.h"
 
+#include "platform/core/error.h"
+
 #include <QPainter>
 #include <algorithm>
+#include <typeinfo>
 
 namespace {
 
@@ -262,6 +265,93 @@ void TSpriteEngine::render()
         bands.flush();
         sprite->onDraw(painter);
     }
+}
+
+SpriteWorldSnapshot::~SpriteWorldSnapshot()
+{
+    for (TSprite *s : sprites_)
+        delete s;
+}
+
+std::shared_ptr<const SpriteWorldSnapshot> TSpriteEngine::snapshot() const
+{
+    if (passDepth_ > 0)
+        throw Error(QStringLiteral("The sprite world cannot be copied during a pass"));
+    auto world = std::make_shared<SpriteWorldSnapshot>();
+    // A sprite's place in the creation order, by its slot.
+    std::vector<std::uint32_t> place(slots_.size());
+    world->sprites_.reserve(sprites_.size());
+    for (const TSprite *s : sprites_) {
+        place[s->slot_] = std::uint32_t(world->sprites_.size());
+        TSprite *copy = s->clone();
+        world->sprites_.push_back(copy);
+        if (typeid(*copy) != typeid(*s))
+            throw Error(QStringLiteral("A sprite of this kind cannot be copied"));
+    }
+    const auto places = [&place](const std::vector<TSprite *> &list) {
+        std::vector<std::uint32_t> out;
+        out.reserve(list.size());
+        for (const TSprite *s : list)
+            out.push_back(place[s->slot_]);
+        return out;
+    };
+    world->drawList_ = places(drawList_);
+    world->layered_ = places(layered_);
+    world->deadList_ = places(deadList_);
+    world->generations_.reserve(slots_.size());
+    for (const Slot &slot : slots_)
+        world->generations_.push_back(slot.generation);
+    world->freeSlots_ = freeSlots_;
+    world->lastSerial_ = lastSerial_;
+    world->rectangleChanges_ = rectangleChanges_;
+    world->byGrid_ = byGrid_;
+    world->drawCount_ = drawCount_;
+    return world;
+}
+
+void TSpriteEngine::restore(const SpriteWorldSnapshot &world)
+{
+    if (passDepth_ > 0)
+        throw Error(QStringLiteral("The sprite world cannot be restored during a pass"));
+    // The present world goes quietly: its sprites' destructors must not act on one another.
+    for (TSprite *s : sprites_)
+        s->discarded_ = true;
+    for (TSprite *s : sprites_)
+        delete s;
+    sprites_.clear();
+    drawList_.clear();
+    layered_.clear();
+    deadList_.clear();
+
+    slots_.assign(world.generations_.size(), Slot{});
+    for (size_t i = 0; i < slots_.size(); ++i)
+        slots_[i].generation = world.generations_[i];
+    freeSlots_ = world.freeSlots_;
+    sprites_.reserve(world.sprites_.size());
+    for (const TSprite *kept : world.sprites_) {
+        TSprite *s = kept->clone();
+        s->discarded_ = false;
+        s->registered_ = true;
+        slots_[s->slot_].sprite = s;
+        sprites_.push_back(s);
+    }
+    const auto list = [this](const std::vector<std::uint32_t> &places,
+                             std::vector<TSprite *> &out) {
+        out.reserve(places.size());
+        for (const std::uint32_t p : places)
+            out.push_back(sprites_[p]);
+    };
+    list(world.drawList_, drawList_);
+    list(world.layered_, layered_);
+    list(world.deadList_, deadList_);
+    lastSerial_ = world.lastSerial_;
+    rectangleChanges_ = world.rectangleChanges_;
+    drawCount_ = world.drawCount_;
+    byGrid_ = world.byGrid_;
+    grid_.reset(byGrid_ ? surface_.size() : QSize(1, 1));
+    for (size_t i = 0; byGrid_ && i < sprites_.size(); ++i)
+        grid_.insert(sprites_[i], sprites_[i]->slot_, sprites_[i]->serial_, sprites_[i]->left_,
+                     sprites_[i]->top_, sprites_[i]->width_, sprites_[i]->height_);
 }
 
 void TSpriteEngine::clear()

@@ -18,6 +18,31 @@ class BandedDrawing;
 // and benchmarks).
 enum class CollisionSearch { grid, allPairs };
 
+// The sprite world of an engine as it was at one moment: a copy of every sprite (TSprite::clone)
+// and the engine's lists and tables, so that a restore gives a world that takes exactly the same
+// course as the one copied. The pictures are shared, not copied.
+class SpriteWorldSnapshot
+{
+public:
+    SpriteWorldSnapshot() = default;
+    ~SpriteWorldSnapshot();
+    SpriteWorldSnapshot(const SpriteWorldSnapshot &) = delete;
+    SpriteWorldSnapshot &operator=(const SpriteWorldSnapshot &) = delete;
+
+    int spriteCount() const { return int(sprites_.size()); }
+
+private:
+    friend class TSpriteEngine;
+    std::vector<TSprite *> sprites_; // owned copies, in creation order
+    // Places in sprites_.
+    std::vector<std::uint32_t> drawList_, layered_, deadList_;
+    std::vector<std::uint32_t> generations_, freeSlots_;
+    std::uint64_t lastSerial_ = 0;
+    std::uint64_t rectangleChanges_ = 0;
+    bool byGrid_ = true;
+    int drawCount_ = 0;
+};
+
 // The sprite world: owns its sprites, moves them, frees the killed ones and draws them into its
 // back buffer, an ARGB32 premultiplied picture of the surface's size. Every hook runs on the
 // user-interface thread; only the blending of the pictures a render has recorded is shared with
@@ -57,6 +82,13 @@ public:
     // Frees every sprite, dead or not. Inside a pass it kills them all instead; the next purge
     // frees them.
     void clear();
+
+    // A copy of the whole sprite world, and the world put back as it was copied, in this engine
+    // (references to sprites, which know them by slot and generation, find them again). Both
+    // throw Error inside a pass, and snapshot() for a sprite that cannot be copied. The back
+    // buffer is not part of the world: the next render draws it anew.
+    std::shared_ptr<const SpriteWorldSnapshot> snapshot() const;
+    void restore(const SpriteWorldSnapshot &world);
 
     // Live sprites: created and not yet freed, dead ones included until purge.
     int spriteCount() const { return int(sprites_.size()); }

@@ -38,8 +38,25 @@ TSprite::TSprite(TSpriteEngine &engine) : engine_(engine)
     engine.attach(this);
 }
 
+TSprite::TSprite(const TSprite &other)
+    : collides(other.collides), moves(other.moves), visible(other.visible), engine_(other.engine_),
+      x_(other.x_), y_(other.y_), width_(other.width_), height_(other.height_), left_(other.left_),
+      top_(other.top_), serial_(other.serial_), kind_(other.kind_), dead_(other.dead_),
+      registered_(false), paintsItself_(other.paintsItself_), layering_(other.layering_),
+      discarded_(true), slot_(other.slot_), generation_(other.generation_), z_(other.z_),
+      kindBits_(other.kindBits_)
+{
+}
+
+TSprite *TSprite::clone() const
+{
+    throw Error(QStringLiteral("A sprite of this kind cannot be copied"));
+}
+
 TSprite::~TSprite()
 {
+    if (discarded_)
+        return;
     // Only a sprite whose constructor failed is still attached here; the engine detaches every
     // sprite it frees.
     if (registered_)

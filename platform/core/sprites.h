@@ -34,8 +34,16 @@ class TSprite
 public:
     explicit TSprite(TSpriteEngine &engine);
     virtual ~TSprite();
-    TSprite(const TSprite &) = delete;
     TSprite &operator=(const TSprite &) = delete;
+
+    // A copy of this sprite, every field as it is, for a snapshot of its engine; it belongs to
+    // no engine's lists until a restore puts a copy of it there. Every class of sprite that a
+    // snapshot may meet gives its own (a copy of the wrong class is refused by the engine);
+    // this one throws.
+    virtual TSprite *clone() const;
+    // A copy kept by a snapshot, or a sprite a restore throws away: its destructor must not
+    // touch other sprites, which are not its world's.
+    bool discarded() const { return discarded_; }
 
     // Called by collide() of this sprite for every other sprite it overlaps.
     virtual void onHit(TSprite &other);
@@ -110,6 +118,8 @@ public:
     std::uint32_t kindBits() const { return kindBits_; }
 
 protected:
+    // For clone(): the copy is discarded() and registered nowhere.
+    TSprite(const TSprite &other);
     void addKind(std::uint32_t bit) { kindBits_ |= bit; }
 
 private:
@@ -141,6 +151,7 @@ private:
     bool registered_ = false;
     bool paintsItself_ = false; // its onDraw painted through the painter, not only pictures
     bool layering_ = false;     // layered, not yet put in the engine's draw list
+    bool discarded_ = false;
     std::uint32_t slot_ = 0;
     std::uint32_t generation_ = 0;
     int z_ = 0;
@@ -152,6 +163,7 @@ class TImageSprite : public TSprite
 {
 public:
     explicit TImageSprite(TSpriteEngine &engine);
+    TSprite *clone() const override { return new TImageSprite(*this); }
     void onDraw(QPainter &canvas) override;
     // The animation step: frame advances by moveCount * frameSpeed, wrapping at frameCount when
     // frameLoop is set, else stopping at its last frame.
@@ -177,6 +189,7 @@ class TImageSpriteEx : public TImageSprite
 {
 public:
     explicit TImageSpriteEx(TSpriteEngine &engine);
+    TSprite *clone() const override { return new TImageSpriteEx(*this); }
     void onDraw(QPainter &canvas) override;
 
     int angle = 0;   // 256 units per turn, never wrapped; 64 turns +x toward +y
@@ -190,6 +203,7 @@ class TBackgroundSprite : public TSprite
 {
 public:
     explicit TBackgroundSprite(TSpriteEngine &engine);
+    TSprite *clone() const override { return new TBackgroundSprite(*this); }
     void onDraw(QPainter &canvas) override;
 
     ImagePtr image;

@@ -12,6 +12,8 @@ public:
 
     explicit Taxe(TSpriteEngine &engine);
 
+    TSprite *clone() const override { return new Taxe(*this); }
+
     void onHit(TSprite &other) override;
     void onMove(int moveCount) override;
 };

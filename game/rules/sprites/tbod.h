@@ -16,6 +16,8 @@ public:
 
     explicit Tbod(TSpriteEngine &engine);
 
+    TSprite *clone() const override { return new Tbod(*this); }
+
     void onHit(TSprite &other) override;
     void onMove(int moveCount) override;
 

@@ -16,6 +16,8 @@ public:
 
     Tdorazacka(TSpriteEngine &engine, GameState &game);
 
+    TSprite *clone() const override { return new Tdorazacka(*this); }
+
     void onHit(TSprite &other) override;
     void onMove(int moveCount) override;
 

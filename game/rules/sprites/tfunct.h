@@ -21,6 +21,8 @@ public:
 
     Tfunct(TSpriteEngine &engine, GameState &game);
 
+    TSprite *clone() const override { return new Tfunct(*this); }
+
     // Invisible.
     void onDraw(QPainter &canvas) override;
     // Turning, turning the object, ending, and the launch step for the players in the box.

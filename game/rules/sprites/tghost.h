@@ -14,6 +14,8 @@ public:
 
     explicit Tghost(TSpriteEngine &engine);
 
+    TSprite *clone() const override { return new Tghost(*this); }
+
     void onHit(TSprite &other) override;
     void onMove(int moveCount) override;
 

@@ -11,6 +11,8 @@ public:
 
     explicit Tgun(TSpriteEngine &engine);
 
+    TSprite *clone() const override { return new Tgun(*this); }
+
     void onHit(TSprite &other) override;
     void onMove(int moveCount) override;
 };

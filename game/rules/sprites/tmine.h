@@ -12,5 +12,7 @@ public:
 
     explicit Tmine(TSpriteEngine &engine);
 
+    TSprite *clone() const override { return new Tmine(*this); }
+
     void onMove(int moveCount) override;
 };

@@ -13,8 +13,10 @@ Tplamen::Tplamen(TSpriteEngine &engine) : Tstrela(engine)
 Tplamen::~Tplamen()
 {
     // Killed after its last move and freed by purge or by the end of the match: the owner was
-    // created before the flame, so the engine has not freed it yet.
-    leaveFlight();
+    // created before the flame, so the engine has not freed it yet. A copy in a snapshot, or a
+    // flame of a world being replaced, counts in nobody's flight.
+    if (!discarded())
+        leaveFlight();
 }
 
 void Tplamen::enterFlight()

@@ -12,6 +12,8 @@ public:
     static constexpr std::uint32_t kindBit = spritekind::plamen;
 
     explicit Tplamen(TSpriteEngine &engine);
+
+    TSprite *clone() const override { return new Tplamen(*this); }
     ~Tplamen() override;
 
     void onHit(TSprite &other) override;

@@ -23,6 +23,8 @@ public:
 
     Tplayer(TSpriteEngine &engine, GameState &game);
 
+    TSprite *clone() const override { return new Tplayer(*this); }
+
     // Collision response: water, bouncing off or being dragged down by objects, and (player 1
     // only) exchanging velocities with another player.
     void onHit(TSprite &other) override;

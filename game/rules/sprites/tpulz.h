@@ -13,6 +13,8 @@ public:
 
     explicit Tpulz(TSpriteEngine &engine);
 
+    TSprite *clone() const override { return new Tpulz(*this); }
+
     void onHit(TSprite &other) override;
     void onMove(int moveCount) override;
 

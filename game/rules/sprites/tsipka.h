@@ -15,6 +15,8 @@ public:
 
     Tsipka(TSpriteEngine &engine, GameState &game);
 
+    TSprite *clone() const override { return new Tsipka(*this); }
+
     void onMove(int moveCount) override;
 
     SpriteRef<Tplayer> player; // the player it belongs to

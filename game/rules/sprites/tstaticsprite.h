@@ -20,6 +20,8 @@ public:
 
     Tstaticsprite(TSpriteEngine &engine, GameState &game);
 
+    TSprite *clone() const override { return new Tstaticsprite(*this); }
+
     // Sets `collides`, `destructible` and `water`: intangible objects never collide, the others
     // do; destructible ones wear down, water wets shots instead of stopping them.
     void setMaterial(Material material);

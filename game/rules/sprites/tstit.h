@@ -15,6 +15,8 @@ public:
 
     explicit Tstit(TSpriteEngine &engine);
 
+    TSprite *clone() const override { return new Tstit(*this); }
+
     void onHit(TSprite &other) override;
     void onMove(int moveCount) override;
 

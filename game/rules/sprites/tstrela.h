@@ -16,6 +16,8 @@ public:
 
     explicit Tstrela(TSpriteEngine &engine);
 
+    TSprite *clone() const override { return new Tstrela(*this); }
+
     void onHit(TSprite &other) override;
     void onMove(int moveCount) override;
 
