@@ -13,6 +13,13 @@ int kept(int v)
     return std::clamp(v, -Arena::maxSide, Arena::maxSide);
 }
 
+// In the name fields of an object the panel's placeholder stands for no name: a sound or debris
+// called "<empty>" would be looked up by the game and not found.
+QString nameOf(const QString &field)
+{
+    return field == envkey::emptyText ? QString() : field;
+}
+
 } // namespace
 
 Arena::Arena(QObject *parent) : QObject(parent)
@@ -245,9 +252,9 @@ void Arena::takePanelSprite(ObjectState &s, const PanelValues &p) const
     v.y = p.y;
     v.z = p.z;
     v.live = p.live;
-    v.onhit = p.onhit;
-    v.onbrake = p.onbrake;
-    v.gibs = p.gibs;
+    v.onhit = nameOf(p.onhit);
+    v.onbrake = nameOf(p.onbrake);
+    v.gibs = nameOf(p.gibs);
     v.material = p.material;
     v.hurt = p.hurt;
     v.push = p.push;

@@ -84,7 +84,8 @@ public:
     //
     // A new object from the panel: its picture named by `picture` at its own size, the panel's
     // place and values, angle 0, alpha 255, a marker of zeros. Throws when the picture is
-    // missing (nothing is made then).
+    // missing (nothing is made then). In onhit, onbrake and gibs, here and in changeset, the
+    // placeholder "<empty>" is no name.
     ObjectState created(const PanelValues &panel) const;
     // Applies the whole panel to the object, in three steps: the picture (and its size), the
     // values, then the function rows in order. Throws at the first failure, keeping what was

@@ -154,6 +154,9 @@ private:
     void nameCommitted(QComboBox *field);
     void namePicked(QComboBox *field);
     void runNameHandler(QComboBox *field);
+    // A field that shows the placeholder "<empty>" selects it when it gets the focus, so that
+    // typing replaces it.
+    void selectPlaceholder(QWidget *field);
     // Runs an operation of the display as an event handler (its error in the error box).
     void onDisplay(void (TDisplay::*operation)());
     QString reportedName_; // the last failing text whose error was shown

@@ -3,6 +3,7 @@
 #include "editor/model/commands.h"
 #include "editor/ui/tdisplay.h"
 #include "editor/ui/tmain.h"
+#include "environment/envfile.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -12,9 +13,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTimer>
 
 namespace {
 
@@ -30,6 +33,8 @@ bool isEnter(const QEvent *event)
 
 bool TMain::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::FocusIn && watched->isWidgetType())
+        selectPlaceholder(static_cast<QWidget *>(watched));
     if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
         watched->isWidgetType() &&
         editorKey(static_cast<QWidget *>(watched), static_cast<QKeyEvent *>(event)))
@@ -42,6 +47,26 @@ bool TMain::eventFilter(QObject *watched, QEvent *event)
             }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TMain::selectPlaceholder(QWidget *field)
+{
+    if (field->window() != this)
+        return;
+    // Selected once the click that gave the focus has placed the cursor.
+    if (auto *box = qobject_cast<QComboBox *>(field))
+        field = box->lineEdit();
+    if (auto *edit = qobject_cast<QLineEdit *>(field); edit && edit->text() == envkey::emptyText)
+        QTimer::singleShot(0, edit, [edit] {
+            if (edit->text() == envkey::emptyText)
+                edit->selectAll();
+        });
+    if (auto *memo = qobject_cast<QPlainTextEdit *>(field);
+        memo && memo->toPlainText() == envkey::emptyText)
+        QTimer::singleShot(0, memo, [memo] {
+            if (memo->toPlainText() == envkey::emptyText)
+                memo->selectAll();
+        });
 }
 
 void TMain::nameTyped(QComboBox *field)

@@ -88,6 +88,26 @@ TEST_F(ArenaTest, CreatedObjectTakesThePanelButNotItsAngleAlphaOrFunction)
     EXPECT_EQ(o->funct->z(), 0);
 }
 
+TEST_F(ArenaTest, PlaceholderInANameFieldIsNoName)
+{
+    const struct
+    {
+        QString typed, kept;
+    } cases[] = {{"<empty>", ""}, {"", ""}, {"tuk", "tuk"}, {"<EMPTY>", "<EMPTY>"}};
+    for (const auto &c : cases) {
+        PanelValues p = panel("wall", 0, 0);
+        p.onhit = p.onbrake = p.gibs = c.typed;
+        Tstaticsprite *created = arena.insert(arena.created(p));
+        Tstaticsprite *changed = place("box", 50, 50);
+        arena.changeset(*changed, p);
+        for (const Tstaticsprite *o : {created, changed}) {
+            EXPECT_EQ(o->onhit, c.kept) << c.typed.toStdString();
+            EXPECT_EQ(o->onbrake, c.kept) << c.typed.toStdString();
+            EXPECT_EQ(o->gibs, c.kept) << c.typed.toStdString();
+        }
+    }
+}
+
 TEST_F(ArenaTest, CreatingWithAMissingPictureLeavesNothing)
 {
     const int sprites = arena.Engine.spriteCount();

@@ -260,3 +260,48 @@ TEST_F(EditorTest, LeavingACollectionFieldLoadsIt)
     QApplication::processEvents();
     EXPECT_EQ(display->arena.soundNames(), (QStringList{"tuk", "bum"}));
 }
+
+TEST_F(EditorTest, PlaceholderIsNoNameAndTypingReplacesIt)
+{
+    showBoth();
+    activate(panel.get());
+    // A click at the end of a field that shows the placeholder, then typing.
+    const auto lineOf = [](QWidget *w) -> QWidget * {
+        if (auto *box = qobject_cast<QComboBox *>(w))
+            return box->lineEdit();
+        if (auto *memo = qobject_cast<QPlainTextEdit *>(w))
+            return memo->viewport();
+        return w;
+    };
+    const auto textOf = [](QWidget *w) {
+        if (auto *box = qobject_cast<QComboBox *>(w))
+            return box->currentText();
+        if (auto *memo = qobject_cast<QPlainTextEdit *>(w))
+            return memo->toPlainText();
+        return static_cast<QLineEdit *>(w)->text();
+    };
+    for (QWidget *field :
+         std::initializer_list<QWidget *>{panel->Medit, panel->Cedit, panel->Piclist, panel->Ohedit,
+                                          panel->Gedit, panel->Addmem}) {
+        ASSERT_EQ(textOf(field), "<empty>") << field->objectName().toStdString();
+        QWidget *line = lineOf(field);
+        QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(line->width() - 4, line->height() / 2));
+        QApplication::processEvents();
+        QTest::keyClicks(QApplication::focusWidget(), "Moja");
+        EXPECT_EQ(textOf(field), "Moja") << field->objectName().toStdString();
+    }
+    // A field with a text of its own keeps the cursor where the click put it.
+    QTest::mouseClick(panel->Medit, Qt::LeftButton, {},
+                      QPoint(panel->Medit->width() - 4, panel->Medit->height() / 2));
+    QApplication::processEvents();
+    QTest::keyClicks(panel->Medit, "X");
+    EXPECT_EQ(panel->Medit->text(), "MojaX");
+
+    // A new object with the name fields untouched has no sounds and no debris.
+    restart();
+    loadCollections();
+    Tstaticsprite *o = createAt("wall", QPoint(300, 300));
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(panel->Ohedit->currentText(), "<empty>");
+    EXPECT_EQ(QStringList({o->onhit, o->onbrake, o->gibs}), QStringList({"", "", ""}));
+}

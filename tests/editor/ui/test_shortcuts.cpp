@@ -253,7 +253,7 @@ TEST_F(ShortcutTest, CheckListsProblemsAndSelectsTheirObjects)
         return std::count_if(found.begin(), found.end(),
                              [&](const ArenaProblem &x) { return x.object == object && x.fatal; });
     };
-    EXPECT_EQ(of(1), 3);  // the wall's hit and break sounds and its debris ("<empty>" each)
+    EXPECT_EQ(of(1), 1);  // the wall has no debris (and, left without sounds, needs none)
     EXPECT_GE(of(-1), 3); // Blabel, doraz, drbod (and no background named)
     EXPECT_EQ(of(0), 0);
     ASSERT_EQ(p->list->count(), int(found.size()));
