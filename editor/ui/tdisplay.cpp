@@ -114,6 +114,17 @@ void TDisplay::setItems(QComboBox *box, const QStringList &items)
     box->setEditText(text);
 }
 
+QStringList TDisplay::withNames(const QComboBox *box, const QStringList &names)
+{
+    QStringList all;
+    for (int i = 0; i < box->count(); ++i)
+        all << box->itemText(i);
+    for (const QString &name : names)
+        if (!all.contains(name, Qt::CaseInsensitive))
+            all << name;
+    return all;
+}
+
 void TDisplay::setButtons(bool create, bool remove, bool none)
 {
     panel_.Button1->setEnabled(create);
@@ -239,10 +250,7 @@ void TDisplay::changeimg()
     panel_.commitHeader();
     arena.history.push(new ChangeImages(arena, before, arena.images()));
     const QStringList names = arena.imageNames();
-    QStringList all;
-    for (int i = 0; i < panel_.list->count(); ++i)
-        all << panel_.list->itemText(i);
-    all << names;
+    const QStringList all = withNames(panel_.list, names);
     setItems(panel_.list, all);
     QStringList sorted = all;
     sorted.sort(Qt::CaseInsensitive);
@@ -274,10 +282,7 @@ void TDisplay::changewav()
     const HistoryStep step(arena.history, QStringLiteral("Kolekcia zvukov"));
     panel_.commitHeader();
     arena.history.push(new ChangeSounds(arena, before, arena.sounds()));
-    QStringList all;
-    for (int i = 0; i < panel_.Ohedit->count(); ++i)
-        all << panel_.Ohedit->itemText(i);
-    all << arena.soundNames();
+    const QStringList all = withNames(panel_.Ohedit, arena.soundNames());
     setItems(panel_.Ohedit, all);
     setItems(panel_.Obedit, all);
 }

@@ -117,6 +117,9 @@ private:
     void requestFrame();
     void requestPart(const QRect &part);
     void setButtons(bool create, bool remove, bool none);
+    // A list's items followed by those of the names it lacks (names match without regard to
+    // case, as every look-up does).
+    static QStringList withNames(const QComboBox *box, const QStringList &names);
     // Replaces a list's items and keeps its text; no handler runs.
     static void setItems(QComboBox *box, const QStringList &items);
     // After an undo or redo the panel shows the arena as it now is.

@@ -226,7 +226,7 @@ TEST_F(EditorTest, CollectionPickers)
     panel->SpeedButton1->click();
     EXPECT_EQ(panel->Iedit->text(), "a.zki");
     EXPECT_EQ(display->arena.imglist.count(), 3);
-    EXPECT_EQ(items(panel->list).size(), 6); // a second time into the lists
+    EXPECT_EQ(items(panel->list), (QStringList{"back", "wall", "box"})); // each name once
 
     // Enter reloads even an unchanged name; so does leaving the field for another control.
     display->arena.imglist.clear();
@@ -240,7 +240,8 @@ TEST_F(EditorTest, CollectionPickers)
     EXPECT_EQ(items(panel->Obedit), (QStringList{"tuk", "bum"}));
     answers.answers = {std::nullopt};
     panel->SpeedButton2->click();
-    EXPECT_EQ(items(panel->Ohedit), (QStringList{"tuk", "bum", "tuk", "bum"}));
+    EXPECT_EQ(items(panel->Ohedit), (QStringList{"tuk", "bum"}));
+    EXPECT_EQ(items(panel->Obedit), (QStringList{"tuk", "bum"}));
     EXPECT_EQ(answers.asked.back().objectName, "Open2");
     EXPECT_TRUE(answers.errors.isEmpty()) << answers.errors.join('\n').toStdString();
 }
@@ -259,6 +260,16 @@ TEST_F(EditorTest, LeavingACollectionFieldLoadsIt)
     panel->Addmem->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(display->arena.soundNames(), (QStringList{"tuk", "bum"}));
+    // Enter, then leaving the field, loads it twice: the lists hold each name once.
+    for (QLineEdit *field : {panel->Iedit, panel->Sedit}) {
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Return);
+        panel->Medit->setFocus();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(items(panel->list), (QStringList{"kamen", "strom"}));
+    EXPECT_EQ(items(panel->Piclist), (QStringList{"kamen", "strom"}));
+    EXPECT_EQ(items(panel->Ohedit), (QStringList{"tuk", "bum"}));
 }
 
 TEST_F(EditorTest, PlaceholderIsNoNameAndTypingReplacesIt)

@@ -176,10 +176,11 @@ TEST_F(SaveLoadTest, LoadAddsToWhatIsThereAndTakesTheLoadersDefaults)
     EXPECT_EQ(std::vector<int>({f2.active, f2.fire, f2.atack, f2.allowmain}),
               std::vector<int>({0, 0, 0, 1}));
 
-    // Loading a second time shows every object twice; the lists hold the names twice.
+    // Loading a second time shows every object twice; the lists hold each name once.
     load(file("hand.env"));
     EXPECT_EQ(objectPictures(), (QStringList{"box", "wall", "box", "wall"}));
-    EXPECT_EQ(items(panel->list).size(), 6);
+    EXPECT_EQ(items(panel->list), (QStringList{"back", "wall", "box"}));
+    EXPECT_EQ(items(panel->Ohedit), (QStringList{"tuk", "bum"}));
 
     // Saved again, the tiled key is gone and the sections are numbered 1 to 4.
     save(file("out.env"));
