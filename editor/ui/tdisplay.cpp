@@ -261,10 +261,16 @@ void TDisplay::changeimg()
     if (names.isEmpty())
         return;
     const QString shown = names.size() > 1 ? names[1] : names[0];
+    // The selected object keeps its own picture where the new collection holds it, so that
+    // applying the panel to it changes nothing.
+    QString picture = shown;
+    if (const Tstaticsprite *o = arena.selected(); o && o->image)
+        if (const ImagePtr own = arena.imglist.tryFind(o->image->name()))
+            picture = own->name();
     {
         const TMain::Filling filling(panel_);
         panel_.list->setEditText(shown);
-        panel_.Piclist->setEditText(shown);
+        panel_.Piclist->setEditText(picture);
     }
     panel_.PiclistChange();
     panel_.listChange();

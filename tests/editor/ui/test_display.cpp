@@ -168,6 +168,45 @@ TEST_F(DisplayTest, CollectionsFillThePanelsLists)
     EXPECT_TRUE(answers.errors.isEmpty()) << answers.errors.join('\n').toStdString();
 }
 
+TEST_F(DisplayTest, CollectionKeepsTheSelectedObjectsPictureWhereItHoldsIt)
+{
+    loadCollections();
+    writeImageCollection(file("c.zki"), {pictureRecord("back", 8, 8, Qt::blue),
+                                         pictureRecord("BOX", 20, 20, Qt::red)});
+    writeBytes(file("a.env"), "[ZK3 enviroment]\nsource=a.zki\nsound=a.zks\n");
+    showBoth();
+    Tstaticsprite *o = createAt("box", QPoint(5, 5));
+    click(QPoint(6, 6));
+    ASSERT_EQ(display->arena.selected(), o);
+    const ObjectState before = display->arena.stateOf(*o);
+    // The same collection again, and the arena file naming it: nothing changes but the
+    // picture's entry (the collection was read again).
+    for (const char *how : {"typed", "loaded"}) {
+        if (QByteArray(how) == "typed") {
+            QTest::keyClick(panel->Iedit, Qt::Key_Return);
+        } else {
+            answers.answers = {file("a.env")};
+            panel->Button5->click();
+        }
+        ObjectState now = display->arena.stateOf(*o);
+        EXPECT_EQ(now.picture->name(), "box") << how;
+        now.picture = before.picture;
+        EXPECT_EQ(now, before) << how;
+        EXPECT_EQ(panel->Piclist->currentText(), "box") << how;
+        EXPECT_EQ(panel->list->currentText(), "wall") << how; // the browser as ever
+    }
+    // A collection that holds it under another spelling gives it that picture.
+    panel->Iedit->setText("c.zki");
+    panel->IeditExit();
+    EXPECT_EQ(o->image->name(), "BOX");
+    EXPECT_EQ(o->image->source().pixel(0, 0), QColor(Qt::red).rgb());
+    // One that lacks it gives it its second picture, as ever.
+    panel->Iedit->setText("b.zki");
+    panel->IeditExit();
+    EXPECT_EQ(o->image->name(), "strom");
+    EXPECT_TRUE(answers.errors.isEmpty()) << answers.errors.join('\n').toStdString();
+}
+
 TEST_F(DisplayTest, CollectionOfOnePictureOrNoneLoads)
 {
     writeImageCollection(file("one.zki"), {pictureRecord("jediny", 8, 8, Qt::blue)});
