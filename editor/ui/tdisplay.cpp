@@ -378,7 +378,7 @@ void TDisplay::save()
     panel_.commitHeader();
     if (!executeDialog(&panel_, SaveDialog))
         return;
-    writeChecked(SaveDialog.fileName);
+    writeAndCheck(SaveDialog.fileName);
 }
 
 bool TDisplay::eventFilter(QObject *watched, QEvent *event)

@@ -127,9 +127,9 @@ private:
     // The mouse on output beyond the Parts' rules: panning and zooming.
     bool viewEvent(QEvent *event);
     QPoint snapped(QPoint corner, bool nearest) const;
-    // Writes the arena to a file after the check (which asks when the game would refuse it);
-    // false when it was not written.
-    bool writeChecked(const QString &path);
+    // Writes the arena to a file, then checks it: the check's window shows what the game would
+    // fail on. Throws when the file cannot be written.
+    void writeAndCheck(const QString &path);
     void showProblems(bool raise);
 
     TMain &panel_;

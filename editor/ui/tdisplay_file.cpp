@@ -39,27 +39,22 @@ void TDisplay::checkArena()
     showProblems(true);
 }
 
-bool TDisplay::writeChecked(const QString &path)
+void TDisplay::writeAndCheck(const QString &path)
 {
     const EnvHeader h = header();
     const std::vector<EnvObject> records = arena.records();
+    // A work in progress is saved whatever it lacks; the check then shows what the game would
+    // fail on.
+    writeEnvironment(path, h, records);
+    currentFile = path;
+    SaveDialog.fileName = path;
+    arena.history.setClean();
     const std::vector<ArenaProblem> found = ::checkArena(environmentBytes(h, records));
     problems->setProblems(found);
     if (hasFatal(found)) {
         problems->show();
         problems->raise();
-        const int answer = askQuestion(QStringLiteral("Hra s týmto prostredím zlyhá (zoznam "
-                                                      "chýb je v okne Kontrola prostredia). "
-                                                      "Uložiť ho aj tak?"),
-                                       {QStringLiteral("Uložiť"), QStringLiteral("Neukladať")});
-        if (answer != 0)
-            return false;
     }
-    writeEnvironment(path, h, records);
-    currentFile = path;
-    SaveDialog.fileName = path;
-    arena.history.setClean();
-    return true;
 }
 
 bool TDisplay::saveCurrent()
@@ -68,14 +63,16 @@ bool TDisplay::saveCurrent()
         panel_.commitHeader();
         if (!executeDialog(&panel_, SaveDialog))
             return false;
-        return writeChecked(SaveDialog.fileName);
+        writeAndCheck(SaveDialog.fileName);
+        return true;
     }
-    return writeChecked(currentFile);
+    writeAndCheck(currentFile);
+    return true;
 }
 
 void TDisplay::playTest()
 {
-    // Only a saved arena is played: a cancelled dialog or a declined save plays nothing.
+    // Only a saved arena is played: a cancelled dialog plays nothing.
     if (!saveCurrent())
         return;
     const QString game = programDir_ + QStringLiteral("zk3");

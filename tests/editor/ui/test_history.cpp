@@ -175,7 +175,6 @@ TEST_F(HistoryTest, RandomSequencesUndoBackToTheSavedBytes)
         EXPECT_EQ(bytes(), start) << seed;
         // Saved now, the file is the arena as loaded.
         answers.answers = {file("back.env")};
-        answers.replies = {0};
         panel->Button3->click();
         EXPECT_EQ(readBytes(file("back.env")), start) << seed;
         while (history().index() < last)
@@ -238,22 +237,16 @@ TEST_F(HistoryTest, DontSaveClosesAndSaveAsksForANameTheFirstTime)
     createAt("box", QPoint(10, 10));
     // Ctrl+S the first time asks for the name, then writes without asking.
     answers.answers = {file("nove.env")};
-    answers.replies = {0}; // saved although the game would refuse it
     QKeyEvent save(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier);
     EXPECT_TRUE(display->shortcut(save, false));
     EXPECT_TRUE(QFile::exists(file("nove.env")));
     EXPECT_EQ(display->currentFile, file("nove.env"));
     EXPECT_TRUE(history().isClean());
     createAt("wall", QPoint(100, 100));
-    answers.replies = {0};
     const size_t dialogs = answers.asked.size();
+    const qsizetype questions = answers.questions.size();
     EXPECT_TRUE(display->shortcut(save, false));
     EXPECT_EQ(answers.asked.size(), dialogs);
+    EXPECT_EQ(answers.questions.size(), questions); // the arena lacks pictures: no question
     EXPECT_EQ(IniFile(file("nove.env")).readString("sprite2", "image", ""), "wall");
-    // Declining to save a broken arena leaves the file as it was.
-    createAt("back", QPoint(200, 200));
-    answers.replies = {1};
-    EXPECT_TRUE(display->shortcut(save, false));
-    EXPECT_FALSE(IniFile(file("nove.env")).sectionExists("sprite3"));
-    EXPECT_FALSE(history().isClean());
 }

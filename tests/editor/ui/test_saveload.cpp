@@ -1,5 +1,6 @@
 // Saving and loading environment files: the keys and their order, the defaults, the default
 // arenas byte for byte, and files that are broken.
+#include "editor/ui/tproblems.h"
 #include "platform/core/ini.h"
 #include "tests/editor/ui/editorfixture.h"
 
@@ -8,13 +9,11 @@
 class SaveLoadTest : public EditorTest
 {
 protected:
-    // Saves through the dialog; an arena the game would refuse is saved all the same.
+    // Saves through the dialog.
     void save(const QString &path)
     {
         answers.answers = {path};
-        answers.replies = {0};
         panel->Button3->click();
-        answers.replies.clear();
     }
     void load(const QString &path)
     {
@@ -54,6 +53,25 @@ TEST_F(SaveLoadTest, FreshEditorWritesTheHeaderOfPlaceholders)
               QByteArray("[ZK3 enviroment]\r\nname=<empty>\r\nversion=<empty>\r\n"
                          "creator=<empty>\r\nsource=<empty>\r\nsound=<empty>\r\n"
                          "back=<empty>\r\ntext=<empty>\r\n"));
+}
+
+TEST_F(SaveLoadTest, SavingNeverAsksAndTheCheckShowsWhatTheGameWouldFailOn)
+{
+    loadCollections();
+    Tstaticsprite *o = createAt("wall", QPoint(10, 10));
+    // Breakable without debris (and without the pictures the game itself takes from the
+    // arena's collection): saved all the same, without a question; the check's window then
+    // lists what the game would fail on.
+    o->material = 2;
+    EXPECT_FALSE(display->problems->isVisible());
+    save(file("broken.env"));
+    EXPECT_TRUE(answers.questions.isEmpty()) << answers.questions.join('\n').toStdString();
+    EXPECT_EQ(IniFile(file("broken.env")).readInteger("sprite1", "material", 0), 2);
+    EXPECT_TRUE(display->arena.history.isClean());
+    EXPECT_TRUE(display->problems->isVisible());
+    const std::vector<ArenaProblem> &found = display->problems->problems();
+    EXPECT_TRUE(std::any_of(found.begin(), found.end(),
+                            [](const ArenaProblem &p) { return p.fatal && p.object == 0; }));
 }
 
 TEST_F(SaveLoadTest, ObjectsAreNumberedWithoutGapsInWorldOrder)

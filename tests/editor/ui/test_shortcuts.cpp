@@ -281,23 +281,21 @@ TEST_F(ShortcutTest, PlayTestingSavesThenStartsTheGameWithTheArena)
     answers.answers = {std::nullopt};
     QTest::keyClick(display.get(), Qt::Key_F5);
     EXPECT_TRUE(started.isEmpty());
-    // Saved although the game would refuse it, then played.
+    // Saved although the game would refuse it, without a question, then played.
     answers.answers = {file("hra.env")};
-    answers.replies = {0};
     QTest::keyClick(display.get(), Qt::Key_F5);
     EXPECT_EQ(started,
               (QStringList{programDir + "zk3", "--arena", file("hra.env"), QDir::currentPath()}));
     EXPECT_TRUE(QFile::exists(file("hra.env")));
-    // Then without asking; declining a broken arena's save plays nothing.
+    EXPECT_TRUE(answers.questions.isEmpty());
+    // Then without asking for a name.
     started.clear();
     const size_t dialogs = answers.asked.size();
-    answers.replies = {1};
     QTest::keyClick(display.get(), Qt::Key_F5);
-    EXPECT_TRUE(started.isEmpty());
+    EXPECT_EQ(started.size(), 4);
     EXPECT_EQ(answers.asked.size(), dialogs);
     // A game that cannot be started says so.
     display->launch = [](const QString &, const QStringList &, const QString &) { return false; };
-    answers.replies = {0};
     QTest::keyClick(display.get(), Qt::Key_F5);
     ASSERT_EQ(answers.errors.size(), 1);
     EXPECT_TRUE(answers.errors[0].contains("zk3"));
