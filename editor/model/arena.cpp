@@ -20,6 +20,13 @@ QString nameOf(const QString &field)
     return field == envkey::emptyText ? QString() : field;
 }
 
+// The place an object is written with: the one it was given while it still lies where that
+// put it (kept within the bounds), else where it lies now.
+int given(int place, int givenPlace)
+{
+    return place == kept(givenPlace) ? givenPlace : place;
+}
+
 } // namespace
 
 Arena::Arena(QObject *parent) : QObject(parent)
@@ -127,8 +134,8 @@ ObjectState Arena::stateOf(const Tstaticsprite &o) const
     s.picture = o.image;
     EnvSprite &v = s.sprite;
     v.image = o.image ? o.image->name() : QString();
-    v.x = Round(o.x());
-    v.y = Round(o.y());
+    v.x = given(Round(o.x()), o.givenX);
+    v.y = given(Round(o.y()), o.givenY);
     v.z = o.z();
     v.width = o.width();
     v.height = o.height();
@@ -153,6 +160,8 @@ void Arena::setState(Tstaticsprite &o, const ObjectState &s)
     o.setSize(kept(v.width.value_or(s.picture ? s.picture->width() : 0)),
               kept(v.height.value_or(s.picture ? s.picture->height() : 0)));
     o.setPosition(kept(v.x), kept(v.y));
+    o.givenX = v.x;
+    o.givenY = v.y;
     o.setZ(v.z);
     o.live = v.live;
     o.material = v.material;
@@ -248,8 +257,9 @@ void Arena::takePanelSprite(ObjectState &s, const PanelValues &p) const
     v.image = s.picture->name();
     v.width = s.picture->width();
     v.height = s.picture->height();
-    v.x = p.x;
-    v.y = p.y;
+    // The panel shows a place beyond the bounds at the bound; left there, it stays as given.
+    v.x = p.x == kept(v.x) ? v.x : p.x;
+    v.y = p.y == kept(v.y) ? v.y : p.y;
     v.z = p.z;
     v.live = p.live;
     v.onhit = nameOf(p.onhit);
@@ -350,8 +360,6 @@ ObjectState Arena::loadedState(const EnvObject &object) const
     s.sprite.image = s.picture->name();
     s.sprite.width = kept(object.sprite.width.value_or(s.picture->width()));
     s.sprite.height = kept(object.sprite.height.value_or(s.picture->height()));
-    s.sprite.x = kept(s.sprite.x);
-    s.sprite.y = kept(s.sprite.y);
     s.sprite.tiled = false;
     s.funct = object.funct.value_or(EnvFunct::zero());
     return s;

@@ -105,8 +105,9 @@ public:
     QStringList soundNames() const;
 
     // An object as the loader makes it from the file: its picture (throws when missing), the
-    // file's size or the picture's, every position and size kept within maxSide; a marker of
-    // zeros unless the file has a function section.
+    // file's size or the picture's kept within maxSide, the file's place (the world keeps the
+    // object within maxSide, and an object that has not moved is written back at the file's
+    // place); a marker of zeros unless the file has a function section.
     ObjectState loadedState(const EnvObject &object) const;
     // The objects as the file writes them, in world order.
     std::vector<EnvObject> records() const;

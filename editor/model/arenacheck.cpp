@@ -117,6 +117,10 @@ std::vector<ArenaProblem> checkArena(const QByteArray &environment)
     const IniFile ini(environment, QStringLiteral("prostredie"));
     const EnvHeader header = readEnvHeader(ini, EnvHeader::gameDefaults());
     const std::vector<EnvObject> objects = readEnvObjects(ini);
+    // Places and sizes as the game takes them, within its bounds.
+    std::vector<EnvObject> played;
+    for (const EnvObject &o : objects)
+        played.push_back(withinPlayLimits(o));
     const Lists lists(header, problems);
 
     for (const NeededName &n : arenaNames(header, ArenaNeeds{})) {
@@ -144,7 +148,7 @@ std::vector<ArenaProblem> checkArena(const QByteArray &environment)
     // Warnings: nothing the game refuses, but likely not what was meant.
     const QRect screen(0, 0, checkScreenWidth, checkScreenHeight);
     for (size_t i = 0; i < objects.size(); ++i) {
-        const EnvObject &o = objects[i];
+        const EnvObject &o = played[i];
         const QRect r = objectRect(o, lists);
         const QString label = objectLabel(int(i), o);
         if (!r.intersects(screen))
@@ -165,7 +169,7 @@ std::vector<ArenaProblem> checkArena(const QByteArray &environment)
             bool rests = false;
             if (materialFromFile(o.sprite.material) != Material::intangible)
                 for (size_t j = 0; j < objects.size() && !rests; ++j) {
-                    const EnvObject &other = objects[j];
+                    const EnvObject &other = played[j];
                     if (j == i || materialFromFile(other.sprite.material) == Material::intangible)
                         continue;
                     const QRect below = objectRect(other, lists);

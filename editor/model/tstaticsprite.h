@@ -27,6 +27,9 @@ public:
     int material = 0;        // the file's value as typed: 0 intangible ... 3 water
     bool selected = false;   // this is the selected object
     SpriteRef<Tfunct> funct; // its function marker, always present
+    // The place it was last given (by the file, the panel or a command), which may lie beyond
+    // the bounds its position is kept within: written back as long as it has not moved.
+    int givenX = 0, givenY = 0;
 
     const ObjectId id;
 };

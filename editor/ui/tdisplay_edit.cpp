@@ -3,6 +3,7 @@
 #include "editor/model/commands.h"
 #include "editor/ui/tdisplay.h"
 #include "editor/ui/tmain.h"
+#include "platform/core/units.h"
 #include "platform/ui/surfaceview.h"
 
 #include <QKeyEvent>
@@ -49,8 +50,9 @@ void TDisplay::moveSelected(int dx, int dy)
         return;
     const ObjectState before = arena.stateOf(*o);
     ObjectState after = before;
-    after.sprite.x = std::clamp(before.sprite.x + dx, -Arena::maxSide, Arena::maxSide);
-    after.sprite.y = std::clamp(before.sprite.y + dy, -Arena::maxSide, Arena::maxSide);
+    // From where it lies: a place given beyond the bounds is shown at the bound.
+    after.sprite.x = std::clamp(Round(o->x()) + dx, -Arena::maxSide, Arena::maxSide);
+    after.sprite.y = std::clamp(Round(o->y()) + dy, -Arena::maxSide, Arena::maxSide);
     if (after == before)
         return;
     arena.history.push(new ChangeObject(arena, o->id, before, after, QStringLiteral("Posun")));
@@ -65,8 +67,8 @@ void TDisplay::duplicateSelected()
     if (!o)
         return;
     ObjectState copy = arena.stateOf(*o);
-    copy.sprite.x = std::min(copy.sprite.x + 16, Arena::maxSide);
-    copy.sprite.y = std::min(copy.sprite.y + 16, Arena::maxSide);
+    copy.sprite.x = std::min(Round(o->x()) + 16, Arena::maxSide);
+    copy.sprite.y = std::min(Round(o->y()) + 16, Arena::maxSide);
     auto *insert = new InsertObject(arena, copy, -1, QStringLiteral("Kópia"));
     arena.history.push(insert);
     selectObject(arena.find(insert->object()));

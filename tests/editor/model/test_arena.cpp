@@ -1,6 +1,9 @@
 // The arena being edited: finding, creating, changing, dragging and removing objects.
 #include "platform/core/error.h"
+#include "platform/core/units.h"
 #include "tests/editor/model/arenafixture.h"
+
+#include <climits>
 
 TEST_F(ArenaTest, ClickFindsTheTopmostObject)
 {
@@ -239,7 +242,7 @@ TEST_F(ArenaTest, RemovedObjectTakesItsMarkerAndComesBackInItsPlace)
     EXPECT_GT(place("box", 1, 1)->id, c->id);
 }
 
-TEST_F(ArenaTest, FileObjectsAreKeptWithinTheGamesBounds)
+TEST_F(ArenaTest, FileObjectsAreKeptWithinTheGamesBoundsAndWrittenBackAsRead)
 {
     const auto fromFile = [](const QString &image, int x, int y, std::optional<int> w,
                              std::optional<int> h) {
@@ -255,17 +258,34 @@ TEST_F(ArenaTest, FileObjectsAreKeptWithinTheGamesBounds)
     const struct
     {
         EnvObject in;
-        QRect expected; // x, y, width, height
+        QRect world; // where it lies: x, y, width, height
     } cases[] = {
         {fromFile("wall", 0, 0, std::nullopt, std::nullopt), {0, 0, 40, 30}},
         {fromFile("WALL", -5, 7, 3, std::nullopt), {-5, 7, 3, 30}},
         {fromFile("wall", big, -big, -7, big), {side, -side, -7, side}},
+        {fromFile("wall", INT_MAX, INT_MIN, 1, 1), {side, -side, 1, 1}},
+        {fromFile("wall", 5000000, side, 1, 1), {side, side, 1, 1}},
     };
     for (const auto &c : cases) {
         const ObjectState s = arena.loadedState(c.in);
-        EXPECT_EQ(QRect(s.sprite.x, s.sprite.y, *s.sprite.width, *s.sprite.height), c.expected);
         EXPECT_EQ(s.sprite.image, "wall");
         EXPECT_EQ(s.funct, EnvFunct::zero()); // no function section: a marker of zeros
+        Tstaticsprite *o = arena.insert(s);
+        EXPECT_EQ(QRect(Round(o->x()), Round(o->y()), o->width(), o->height()), c.world);
+        // Not edited, it is written back at the file's place.
+        const EnvSprite written = arena.records().back().sprite;
+        EXPECT_EQ(QPoint(written.x, written.y), QPoint(c.in.sprite.x, c.in.sprite.y));
+        // Applying the panel as it shows the object keeps the place; a place typed anew, or
+        // a move, is where it lies from then on.
+        arena.changeset(*o, arena.panelValues(*o));
+        EXPECT_EQ(arena.stateOf(*o).sprite.x, c.in.sprite.x);
+        PanelValues moved = arena.panelValues(*o);
+        moved.y = 12;
+        arena.changeset(*o, moved);
+        EXPECT_EQ(QPoint(arena.stateOf(*o).sprite.x, arena.stateOf(*o).sprite.y),
+                  QPoint(c.in.sprite.x, 12));
+        o->setPosition(-3, 12);
+        EXPECT_EQ(arena.stateOf(*o).sprite.x, -3);
     }
     EXPECT_THROW(arena.loadedState(fromFile("nothing", 0, 0, 1, 1)), Error);
 }

@@ -5,6 +5,7 @@
 #include "tests/editor/ui/editorfixture.h"
 
 #include <QFile>
+#include <climits>
 
 class SaveLoadTest : public EditorTest
 {
@@ -222,6 +223,32 @@ TEST_F(SaveLoadTest, DefaultArenasSaveByteForByte)
         save(file("saved.env"));
         EXPECT_EQ(readBytes(file("saved.env")), readBytes(file(name))) << name;
     }
+}
+
+TEST_F(SaveLoadTest, ObjectsBeyondTheBoundsSaveBackAsRead)
+{
+    EnvHeader h = EnvHeader::editorShownDefaults();
+    h.source = "a.zki";
+    h.sound = "a.zks";
+    std::vector<EnvObject> objects(3);
+    const QPoint places[] = {{5000000, -7000000}, {INT_MAX, INT_MIN}, {10, 20}};
+    for (size_t i = 0; i < objects.size(); ++i) {
+        objects[i].sprite.image = "box";
+        objects[i].sprite.x = places[i].x();
+        objects[i].sprite.y = places[i].y();
+        objects[i].funct = EnvFunct::zero();
+    }
+    const QByteArray bytes = environmentBytes(h, objects);
+    writeBytes(file("far.env"), bytes);
+    load(file("far.env"));
+    ASSERT_TRUE(answers.messages.isEmpty()) << answers.messages.join('\n').toStdString();
+    save(file("again.env"));
+    EXPECT_EQ(readBytes(file("again.env")), bytes);
+    // Moved, an object is written where it now lies.
+    display->selectObject(display->arena.objects()[0]);
+    display->moveSelected(-1, 0);
+    save(file("moved.env"));
+    EXPECT_EQ(IniFile(file("moved.env")).readInteger("sprite1", "x", 0), (1 << 20) - 1);
 }
 
 TEST_F(SaveLoadTest, BrokenFilesShowTheMessageAndKeepWhatWasDone)
