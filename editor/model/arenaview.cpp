@@ -102,6 +102,48 @@ void ArenaRenderer::render(Arena &arena, QImage &target, const ArenaView &view, 
     }
     if (!background && view.grid > 0)
         drawGrid(p, view, world);
+    if (const Tstaticsprite *o = arena.selected(); o && !o->dead())
+        drawSelection(p, *o, view);
+}
+
+void ArenaRenderer::drawSelection(QPainter &p, const Tstaticsprite &o, const ArenaView &view)
+{
+    // A line one view pixel wide just outside the picture, at every zoom: white, dashed with
+    // black, so that it shows on any ground.
+    p.save();
+    p.resetTransform();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setBrush(Qt::NoBrush);
+    QPen light(Qt::white, 1);
+    light.setCosmetic(true);
+    QPen dark(Qt::black, 1, Qt::CustomDashLine);
+    dark.setCosmetic(true);
+    dark.setDashPattern({3, 3});
+    const QRect r = o.boundsRect();
+    const QRectF shape(r.left(), r.top(), std::max(r.width(), 0), std::max(r.height(), 0));
+    if ((o.angle & 0xff) == 0) {
+        const QRect v = view.transform().mapRect(shape).toAlignedRect();
+        const QRect around(v.left() - 1, v.top() - 1, v.width() + 1, v.height() + 1);
+        for (const QPen &pen : {light, dark}) {
+            p.setPen(pen);
+            p.drawRect(around);
+        }
+    } else {
+        // Turned about its centre as its picture is.
+        const QPointF centre(double((2LL * r.left() + r.width()) / 2),
+                             double((2LL * r.top() + r.height()) / 2));
+        QTransform turn;
+        turn.translate(centre.x(), centre.y());
+        turn.rotate(double(o.angle & 0xff) * 360.0 / 256.0);
+        const QPolygonF outline = (turn * view.transform())
+                                      .map(QPolygonF(QRectF(-shape.width() / 2, -shape.height() / 2,
+                                                            shape.width(), shape.height())));
+        for (const QPen &pen : {light, dark}) {
+            p.setPen(pen);
+            p.drawPolygon(outline);
+        }
+    }
+    p.restore();
 }
 
 void ArenaRenderer::prepareTile(const ImageEntry &entry)

@@ -9,6 +9,7 @@
 class Arena;
 class ImageEntry;
 class TImageSpriteEx;
+class Tstaticsprite;
 
 // How the display shows the arena: a zoom about the world's origin, then a pan in view pixels.
 // At zoom 1 with no pan a view pixel is a world pixel, as the world never scrolls.
@@ -33,7 +34,8 @@ struct ArenaView
 };
 
 // Draws the arena into a picture of the view's size: black, then the world's sprites in layer
-// order through their own drawing, the background tiled over the whole view, then the grid.
+// order through their own drawing, the background tiled over the whole view, then the grid,
+// and over everything a thin outline around the selected object.
 // Sprites wholly out of view are skipped; what is drawn is the same.
 class ArenaRenderer
 {
@@ -49,6 +51,7 @@ private:
     void prepareTile(const ImageEntry &entry);
     void drawBackground(QPainter &p, const ImageEntry &entry, const QRect &world);
     void drawGrid(QPainter &p, const ArenaView &view, const QRect &world);
+    static void drawSelection(QPainter &p, const Tstaticsprite &object, const ArenaView &view);
 
     qint64 tileKey_ = 0; // the picture the tile was cut from
     QImage tile_;

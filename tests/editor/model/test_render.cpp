@@ -159,3 +159,46 @@ TEST_F(RenderTest, DrawingOnlyTheChangedPartGivesTheWholePicture)
         EXPECT_EQ(parts, frame(view)) << view.zoom;
     }
 }
+
+TEST_F(RenderTest, SelectedObjectIsOutlinedOverEverything)
+{
+    Tstaticsprite *wall = place("wall", 100, 100); // 40 x 30, grey
+    place("box", 130, 90, 5);                      // yellow, above the wall's right edge
+    // Pixels of the column or row (view pixels) that are neither the ground, the wall nor the
+    // box: the outline's.
+    const auto outlined = [](const QImage &image, QPoint from, QPoint step, int count) {
+        int n = 0;
+        for (QPoint at = from; count-- > 0; at += step) {
+            const QColor c = image.pixelColor(at);
+            n += c == QColor(Qt::white) || c == QColor(Qt::black);
+        }
+        return n;
+    };
+    const QImage plain = frame();
+    EXPECT_EQ(outlined(plain, {140, 100}, {0, 1}, 10), 0); // the box lies there
+    arena.select(wall);
+    const QImage shown = frame();
+    EXPECT_EQ(outlined(shown, {99, 100}, {0, 1}, 30), 30);   // left edge, just outside
+    EXPECT_EQ(outlined(shown, {140, 100}, {0, 1}, 10), 10);  // over the box
+    EXPECT_EQ(outlined(shown, {100, 130}, {1, 0}, 30), 30);  // bottom edge
+    EXPECT_EQ(shown.pixelColor(100, 100), QColor(Qt::gray)); // the picture itself is not covered
+    EXPECT_EQ(shown.pixelColor(139, 129), QColor(Qt::gray));
+    int white = 0;
+    for (int y = 99; y <= 130; ++y)
+        white += shown.pixelColor(99, y) == QColor(Qt::white);
+    EXPECT_GT(white, 5); // it shows on the black ground
+
+    // At another zoom it stays one pixel wide, just outside the picture.
+    const ArenaView zoomed{2.0, QPoint(-100, -100)};
+    const QImage big = frame(zoomed);
+    EXPECT_EQ(outlined(big, {99, 110}, {0, 1}, 50), 50);
+    EXPECT_EQ(big.pixelColor(100, 110), QColor(Qt::gray));
+    EXPECT_EQ(big.pixelColor(98, 110), QColor(Qt::black));
+
+    // Turned, it follows the picture; unselected, nothing is left of it.
+    wall->angle = 32;
+    EXPECT_GT(outlined(frame(), {90, 115}, {1, 0}, 70), 1);
+    wall->angle = 0;
+    arena.select(nullptr);
+    EXPECT_EQ(frame(), plain);
+}
