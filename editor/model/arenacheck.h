@@ -22,10 +22,12 @@ struct ArenaProblem
 // loads them, and every name the game looks up is looked for, with bullet time, finishers and
 // the flight trail on (the most any match asks): those match setup needs, and those the match
 // meets only while it runs. Fatal problems come first, in file order; then the
-// warnings: objects wholly off a 1024 x 768 screen, active functions whose trigger box is
-// empty, falling objects with nothing below them, pictures the game shows only if present.
+// warnings: objects wholly off the largest screen the game is played on, active functions whose
+// trigger box is empty, falling objects with nothing below them, pictures the game shows only
+// if present.
 std::vector<ArenaProblem> checkArena(const QByteArray &environment);
 
-// The smallest screen the arenas are made for.
-constexpr int checkScreenWidth = 1024;
-constexpr int checkScreenHeight = 768;
+// The largest screen the game is played on (the match fills the screen, from 1024 x 768 up to
+// this): an object wholly outside it is never seen.
+constexpr int checkScreenWidth = 1920;
+constexpr int checkScreenHeight = 1080;

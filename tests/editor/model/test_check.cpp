@@ -215,12 +215,13 @@ TEST(ArenaCheck, Warnings)
     EnvObject ghost = object("box", 0, 110, 400); // 3: intangible: falls through everything
     ghost.sprite.push = true;
     a.objects.push_back(ghost);
-    a.objects.push_back(object("box", 0, 1024, 100)); // 4: wholly off the screen
-    a.objects.push_back(object("box", 0, 1000, 760)); // 5: partly on it
-    EnvObject blind = turret("sip", QString());       // 6: an empty trigger box
+    a.objects.push_back(object("box", 0, 1920, 100));  // 4: wholly off the largest screen
+    a.objects.push_back(object("box", 0, 1900, 1070)); // 5: partly on it
+    a.objects.push_back(object("box", 0, 1024, 768));  // 6: off a small screen, on a large one
+    EnvObject blind = turret("sip", QString());        // 7: an empty trigger box
     blind.funct->tright = 0;
     a.objects.push_back(blind);
-    EnvObject idle = blind; // 7: inactive: no warning
+    EnvObject idle = blind; // 8: inactive: no warning
     idle.funct->active = 0;
     a.objects.push_back(idle);
 
@@ -230,5 +231,20 @@ TEST(ArenaCheck, Warnings)
         EXPECT_FALSE(p.fatal) << p.text.toStdString();
         warned << p.object;
     }
-    EXPECT_EQ(warned, (QList<int>{2, 3, 4, 6, -1})); // -1: the death sign
+    EXPECT_EQ(warned, (QList<int>{2, 3, 4, 7, -1})); // -1: the death sign
+}
+
+TEST(ArenaCheck, ShippedArenasPassWithoutWarnings)
+{
+    WorkingFolder dir;
+    for (const char *name : {"zem.zki", "zem.zks"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ZK3_PROGRAM_DIR "/") + name, dir.filePath(name)));
+    for (const char *name : {"zem.env", "veza.env"}) {
+        const std::vector<ArenaProblem> problems =
+            checkArena(readBytes(QStringLiteral(ZK3_PROGRAM_DIR "/") + name));
+        QStringList found;
+        for (const ArenaProblem &p : problems)
+            found << p.text;
+        EXPECT_TRUE(found.isEmpty()) << name << ":\n" << found.join('\n').toStdString();
+    }
 }
