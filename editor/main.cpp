@@ -1,13 +1,19 @@
 // ZK3EnvE: the arena editor. The "Sprite manager" panel is the main window; the display
-// covers the screen beneath it. Closing either ends the program.
+// covers the screen beneath it. Closing either ends the program. Asked to check an arena on
+// its command line, it opens no window and needs no display.
+#include "editor/model/commandline.h"
 #include "editor/ui/tdisplay.h"
 #include "editor/ui/tmain.h"
 #include "platform/ui/translations.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QTextStream>
+#include <cstdio>
 
-int main(int argc, char **argv)
+namespace {
+
+int edit(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(TMain::applicationTitle);
@@ -25,4 +31,28 @@ int main(int argc, char **argv)
     display.show();
     main.show();
     return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const EditorCommand command = parseEditorCommand(arguments);
+    QTextStream out(stdout), err(stderr);
+    switch (command.action) {
+    case EditorCommand::Action::edit:
+        break;
+    case EditorCommand::Action::wrong:
+        err << command.error << '\n' << editorUsage();
+        return editorexit::badUsage;
+    case EditorCommand::Action::check: {
+        // Pictures and sounds are read without any window system.
+        QCoreApplication app(argc, argv);
+        return checkArenaFile(command.file, out, err);
+    }
+    }
+    return edit(argc, argv);
 }

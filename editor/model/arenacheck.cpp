@@ -194,3 +194,36 @@ std::vector<ArenaProblem> checkArena(const QByteArray &environment)
         [](const ArenaProblem &a, const ArenaProblem &b) { return a.fatal > b.fatal; });
     return problems;
 }
+
+QString problemLine(const ArenaProblem &p)
+{
+    return (p.fatal ? QStringLiteral("Chyba: ") : QStringLiteral("Upozornenie: ")) + p.text;
+}
+
+QString checkSummary(const std::vector<ArenaProblem> &problems)
+{
+    int fatal = 0, inMatch = 0;
+    for (const ArenaProblem &p : problems) {
+        fatal += p.fatal;
+        inMatch += p.fatal && p.when == NeededName::When::match;
+    }
+    const int warnings = int(problems.size()) - fatal;
+    if (problems.empty())
+        return QStringLiteral("Hra prostredie otvorí. Nič ďalšie nechýba.");
+    if (fatal == 0)
+        return QStringLiteral("Hra prostredie otvorí. Upozornenia: %1.").arg(warnings);
+    if (fatal == inMatch)
+        return QStringLiteral("Hra prostredie otvorí, ale počas zápasu zlyhá: chyby %1, "
+                              "upozornenia %2.")
+            .arg(fatal)
+            .arg(warnings);
+    return QStringLiteral("Hra prostredie neotvorí: chyby %1, upozornenia %2.")
+        .arg(fatal)
+        .arg(warnings);
+}
+
+bool hasFatal(const std::vector<ArenaProblem> &problems)
+{
+    return std::any_of(problems.begin(), problems.end(),
+                       [](const ArenaProblem &p) { return p.fatal; });
+}

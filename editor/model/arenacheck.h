@@ -27,6 +27,14 @@ struct ArenaProblem
 // if present.
 std::vector<ArenaProblem> checkArena(const QByteArray &environment);
 
+// The check's findings as the editor lists them, one line each: "Chyba: …" for a problem the
+// game fails on, "Upozornenie: …" for a warning.
+QString problemLine(const ArenaProblem &problem);
+// The line above the list: whether the game opens the arena, and how many of each there are.
+QString checkSummary(const std::vector<ArenaProblem> &problems);
+// Whether the game would fail with the arena.
+bool hasFatal(const std::vector<ArenaProblem> &problems);
+
 // The largest screen the game is played on (the match fills the screen, from 1024 x 768 up to
 // this): an object wholly outside it is never seen.
 constexpr int checkScreenWidth = 1920;

@@ -12,16 +12,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace {
-
-bool hasFatal(const std::vector<ArenaProblem> &problems)
-{
-    return std::any_of(problems.begin(), problems.end(),
-                       [](const ArenaProblem &p) { return p.fatal; });
-}
-
-} // namespace
-
 void TDisplay::showProblems(bool raise)
 {
     const std::vector<ArenaProblem> found =

@@ -36,25 +36,10 @@ void TProblems::setProblems(const std::vector<ArenaProblem> &problems)
 {
     problems_ = problems;
     list->clear();
-    int fatal = 0, inMatch = 0;
     for (const ArenaProblem &p : problems) {
-        fatal += p.fatal;
-        inMatch += p.fatal && p.when == NeededName::When::match;
-        auto *item = new QListWidgetItem(
-            (p.fatal ? QStringLiteral("Chyba: ") : QStringLiteral("Upozornenie: ")) + p.text, list);
+        auto *item = new QListWidgetItem(problemLine(p), list);
         item->setData(Qt::UserRole, p.object);
         item->setForeground(p.fatal ? QColor(170, 0, 0) : QColor(120, 90, 0));
     }
-    const int warnings = int(problems.size()) - fatal;
-    summary->setText(
-        problems.empty() ? QStringLiteral("Hra prostredie otvorí. Nič ďalšie nechýba.")
-        : fatal == 0     ? QStringLiteral("Hra prostredie otvorí. Upozornenia: %1.").arg(warnings)
-        : fatal == inMatch
-            ? QStringLiteral("Hra prostredie otvorí, ale počas zápasu zlyhá: chyby %1, "
-                             "upozornenia %2.")
-                  .arg(fatal)
-                  .arg(warnings)
-            : QStringLiteral("Hra prostredie neotvorí: chyby %1, upozornenia %2.")
-                  .arg(fatal)
-                  .arg(warnings));
+    summary->setText(checkSummary(problems));
 }
