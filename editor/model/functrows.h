@@ -11,6 +11,8 @@ namespace functrows {
 constexpr int count = 23;
 
 const QString &name(int row);
+// What the row's value does and its unit, in Slovak, for the panel's tool tip.
+const QString &tip(int row);
 // The cell's text: an integer in decimal; img and snd as they are.
 QString cell(const EnvFunct &values, int row);
 // img and snd take the text; every other row must hold an integer (surrounding blanks allowed)

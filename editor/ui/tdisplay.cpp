@@ -376,6 +376,9 @@ void TDisplay::save()
 {
     // The dialogs belong to the display but open over the panel, which stays on top of it.
     panel_.commitHeader();
+    // The dialog suggests the arena's own file.
+    if (!currentFile.isEmpty())
+        SaveDialog.fileName = currentFile;
     if (!executeDialog(&panel_, SaveDialog))
         return;
     writeAndCheck(SaveDialog.fileName);

@@ -300,8 +300,11 @@ void TMain::buildSprite()
     for (int row = 0; row < functrows::count; ++row) {
         auto *name = new QTableWidgetItem(functrows::name(row));
         name->setFlags(Qt::ItemIsEnabled);
+        auto *value = new QTableWidgetItem(QString());
+        for (QTableWidgetItem *item : {name, value})
+            item->setToolTip(functrows::tip(row));
         funclist->setItem(row, 0, name);
-        funclist->setItem(row, 1, new QTableWidgetItem(QString()));
+        funclist->setItem(row, 1, value);
     }
     funclist->hide();
 }

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTimer>
@@ -205,7 +206,16 @@ void TMain::Button7Click()
 {
     const bool expand = Button7->text() == QLatin1String("func >>");
     GroupBox3->resize(expand ? 393 : 185, GroupBox3->height());
-    setFixedWidth((expand ? expandedWidth : collapsedWidth) - frameWidth);
+    const int client = (expand ? expandedWidth : collapsedWidth) - frameWidth;
+    // Grown past the screen's right edge, the panel moves left until it fits.
+    const QRect frame = frameGeometry();
+    const int outer = frame.width() - width() + client;
+    if (const QScreen *s = screen(); s && expand) {
+        const QRect area = s->availableGeometry();
+        if (frame.left() + outer > area.left() + area.width())
+            move(std::max(area.left(), area.left() + area.width() - outer), frame.top());
+    }
+    setFixedWidth(client);
     funclist->setVisible(expand);
     Button7->setText(expand ? QStringLiteral("<< func") : QStringLiteral("func >>"));
 }

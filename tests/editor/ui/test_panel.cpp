@@ -5,6 +5,8 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScreen>
+#include <QSet>
 #include <QToolButton>
 
 TEST_F(EditorTest, PanelControls)
@@ -155,6 +157,55 @@ TEST_F(EditorTest, FunctionListToggleAndUseOnlyWhenShown)
     EXPECT_EQ(panel->width() + TMain::frameWidth, 387);
     EXPECT_FALSE(panel->funclist->isVisible());
     EXPECT_TRUE(panel->Button8->visibleRegion().isEmpty());
+    EXPECT_EQ(panel->pos(), QPoint(154, 109)); // room enough: it stays
+
+    // Near the screen's right edge the wider panel moves left until it fits, and stays there.
+    const QRect area = panel->screen()->availableGeometry();
+    for (int right : {40, 300}) {
+        panel->move(area.left() + area.width() - right, 109);
+        panel->Button7->click();
+        EXPECT_LE(panel->frameGeometry().right(), area.right()) << right;
+        EXPECT_GE(panel->frameGeometry().left(), area.left()) << right;
+        EXPECT_EQ(panel->frameGeometry().top(), 109) << right;
+        const QPoint at = panel->pos();
+        panel->Button7->click();
+        EXPECT_EQ(panel->pos(), at) << right;
+    }
+}
+
+TEST_F(EditorTest, EveryFunctionRowSaysWhatItsValueDoes)
+{
+    // Each row a tip of its own, in Slovak, with the value's unit where it has one.
+    const struct
+    {
+        int row;
+        QString says;
+    } units[] = {
+        {3, "milisekundách"}, // atcinterval
+        {6, "256"},           // interval
+        {10, "256-inách"},    // spin
+        {13, "pixeloch"},     // tbottom
+        {14, "pixeloch"},     // tleft
+        {17, "pixeloch"},     // x
+        {2, "šíp"},           // atack
+        {21, "milisekúnd"},   // liv
+    };
+    QSet<QString> tips;
+    for (int row = 0; row < panel->funclist->rowCount(); ++row) {
+        const QString tip = panel->funclist->item(row, 0)->toolTip();
+        EXPECT_FALSE(tip.isEmpty()) << row;
+        EXPECT_EQ(panel->funclist->item(row, 1)->toolTip(), tip) << row;
+        tips << tip;
+    }
+    EXPECT_EQ(tips.size(), panel->funclist->rowCount());
+    for (const auto &u : units)
+        EXPECT_TRUE(panel->funclist->item(u.row, 0)->toolTip().contains(u.says))
+            << panel->funclist->item(u.row, 0)->text().toStdString();
+    // A value shown for an object keeps its row's tip.
+    loadCollections();
+    createAt("box", QPoint(10, 10));
+    click(QPoint(12, 12));
+    EXPECT_EQ(panel->funclist->item(14, 1)->toolTip(), panel->funclist->item(14, 0)->toolTip());
 }
 
 TEST_F(EditorTest, ChangesApplyOnlyWhileThePanelIsActive)

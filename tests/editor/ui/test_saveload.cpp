@@ -210,6 +210,26 @@ TEST_F(SaveLoadTest, LoadAddsToWhatIsThereAndTakesTheLoadersDefaults)
     EXPECT_EQ(out.readString("funct1", "tbottom", ""), "9");
 }
 
+TEST_F(SaveLoadTest, SaveDialogSuggestsTheArenasFile)
+{
+    loadCollections();
+    panel->Bedit->setEditText("back");
+    panel->BeditExit();
+    createAt("box", QPoint(1, 1));
+    save(file("prva.env"));
+    answers.answers = {std::nullopt};
+    panel->Button3->click();
+    EXPECT_EQ(answers.asked.back().fileName, file("prva.env"));
+    // An arena loaded into an empty editor is that file.
+    restart();
+    load(file("prva.env"));
+    ASSERT_TRUE(answers.messages.isEmpty()) << answers.messages.join('\n').toStdString();
+    answers.answers = {std::nullopt};
+    panel->Button3->click();
+    EXPECT_EQ(answers.asked.back().objectName, "SaveDialog");
+    EXPECT_EQ(answers.asked.back().fileName, file("prva.env"));
+}
+
 TEST_F(SaveLoadTest, DefaultArenasSaveByteForByte)
 {
     for (const char *name : {"zem.env", "veza.env", "zem.zki", "zem.zks"})
