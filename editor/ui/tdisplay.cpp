@@ -68,8 +68,8 @@ TDisplay::TDisplay(TMain &panel, const QString &programDir, QWidget *parent)
         if (index >= 0 && index < int(arena.objects().size()))
             selectObject(arena.objects()[index]);
     });
-    launch = [](const QString &program, const QStringList &arguments, const QString &folder) {
-        return QProcess::startDetached(program, arguments, folder);
+    launch = [this](const QString &program, const QStringList &arguments, const QString &folder) {
+        return startGame(program, arguments, folder);
     };
 
     // Maximised rather than full screen: window managers keep a full-screen window above every
@@ -84,6 +84,10 @@ TDisplay::~TDisplay()
 {
     if (panel_.display == this)
         panel_.display = nullptr;
+    // A game still open outlives the editor, as one started on its own would: its process is
+    // left to run (and its handle with it).
+    if (game_ && game_->state() != QProcess::NotRunning)
+        game_->setParent(nullptr);
 }
 
 void TDisplay::FormCreate()

@@ -12,6 +12,7 @@
 class QComboBox;
 class QKeyEvent;
 class QLabel;
+class QProcess;
 class QTimer;
 class SurfaceView;
 class TMain;
@@ -91,8 +92,12 @@ public:
     void playTest();   // F5: save, then start the game with this arena chosen
     // Before the program closes: with unsaved changes asks "Uložiť zmeny?"; false keeps it open.
     bool confirmClose();
-    // Starts a program (tests replace it): program, arguments, working folder.
+    // Starts a program (tests replace it): program, arguments, working folder. Whether it
+    // started. By default startGame.
     std::function<bool(const QString &, const QStringList &, const QString &)> launch;
+    // Starts the game as this editor's own process, after closing the one it started before if
+    // that still runs.
+    bool startGame(const QString &program, const QStringList &arguments, const QString &folder);
 
     // The header as save writes it (the panel's fields first committed to the arena).
     EnvHeader header() const;
@@ -146,6 +151,7 @@ private:
     QPoint panFrom_, panOrigin_;
     bool spaceHeld_ = false;
     bool closeConfirmed_ = false;
+    QProcess *game_ = nullptr; // the game F5 started last
 };
 
 // Groups the commands of one operation into one step of the history.

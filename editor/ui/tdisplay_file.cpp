@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 
 void TDisplay::showProblems(bool raise)
 {
@@ -71,6 +72,26 @@ void TDisplay::playTest()
     // this editor did: it starts in the same one.
     if (!launch(game, {QStringLiteral("--arena"), file}, QDir::currentPath()))
         throw Error(QStringLiteral("Hru %1 nemožno spustiť.").arg(game));
+}
+
+bool TDisplay::startGame(const QString &program, const QStringList &arguments,
+                         const QString &folder)
+{
+    // The game this editor started last, still open, is closed first: one play-test at a time.
+    if (game_ && game_->state() != QProcess::NotRunning) {
+        game_->terminate();
+        if (!game_->waitForFinished(3000)) {
+            game_->kill();
+            game_->waitForFinished(3000);
+        }
+    }
+    delete game_;
+    game_ = new QProcess(this);
+    game_->setProcessChannelMode(QProcess::ForwardedChannels);
+    game_->setInputChannelMode(QProcess::ForwardedInputChannel);
+    game_->setWorkingDirectory(folder);
+    game_->start(program, arguments);
+    return game_->waitForStarted(10000);
 }
 
 bool TDisplay::confirmClose()

@@ -2,7 +2,7 @@
 # End to end: play-testing. In the real ZK3EnvE the collections are typed into the panel, a wall
 # placed and the arena named; F5 asks for a file name (the first time), saves the arena and
 # starts zk3 from the program folder with --arena, and the game's settings window shows the
-# arena's name in its environment panel.
+# arena's name in its environment panel. F5 while that game is open closes it first.
 # Usage (under xvfb-run): e2e_play.sh <program folder of the build> [folder for screenshots]
 set -euo pipefail
 bin=$1
@@ -70,4 +70,23 @@ if xdotool search --onlyvisible --name '^Uložiť prostredie' >/dev/null 2>&1; t
   echo "the second F5 asked for a name" >&2
   exit 1
 fi
-echo "F5 saved the arena and the game opened with its name"
+
+# F5 again while that game is open: the editor closes it first, so one game stays open.
+xdotool windowactivate --sync "$display" 2>/dev/null || true
+sleep 0.5
+xdotool key F5
+for _ in $(seq 100); do
+  kill -0 "$played" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$played" 2>/dev/null; then
+  echo "F5 left the game it started before open" >&2
+  exit 1
+fi
+game_window=$(window '^Zarkul 3.7.4.be$')
+played=$(xdotool getwindowpid "$game_window")
+sleep 1
+games=$(xdotool search --onlyvisible --name '^Zarkul 3.7.4.be$' | wc -l)
+[ "$games" = 1 ] || { echo "$games games open after F5 again" >&2; exit 1; }
+[ -z "$shots" ] || import -window root "$shots/played-again.png"
+echo "F5 saved the arena, the game opened with its name, and F5 again replaced it"

@@ -6,6 +6,8 @@
 
 #include <QListWidget>
 #include <QWheelEvent>
+#include <csignal>
+#include <sys/types.h>
 
 class ShortcutTest : public EditorTest
 {
@@ -299,4 +301,46 @@ TEST_F(ShortcutTest, PlayTestingSavesThenStartsTheGameWithTheArena)
     QTest::keyClick(display.get(), Qt::Key_F5);
     ASSERT_EQ(answers.errors.size(), 1);
     EXPECT_TRUE(answers.errors[0].contains("zk3"));
+}
+
+TEST_F(ShortcutTest, PlayTestingAgainClosesTheGameItStarted)
+{
+    // A stand-in for the game that notes its process and waits to be closed.
+    writeBytes(file("zk3"), "#!/bin/sh\necho $$ >> started.txt\nexec sleep 60\n");
+    QFile::setPermissions(file("zk3"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const auto started = [this] {
+        QList<pid_t> pids;
+        QFile notes(file("started.txt"));
+        if (!notes.open(QIODevice::ReadOnly))
+            return pids;
+        for (const QByteArray &line : notes.readAll().split('\n'))
+            if (!line.isEmpty())
+                pids << pid_t(line.toLongLong());
+        return pids;
+    };
+    const auto runs = [](pid_t pid) { return ::kill(pid, 0) == 0; };
+    // The stand-in writes its note as it starts: wait for it.
+    const auto waitFor = [&](int count) {
+        for (int i = 0; i < 500 && started().size() < count; ++i)
+            QTest::qWait(10);
+        return started().size() == count;
+    };
+    createAt("box", QPoint(10, 10));
+    activate(display.get());
+    answers.answers = {file("hra.env")};
+    QTest::keyClick(display.get(), Qt::Key_F5);
+    ASSERT_TRUE(waitFor(1));
+    const pid_t first = started()[0];
+    EXPECT_TRUE(runs(first));
+    // Again while it runs: that one is closed, a new one opens.
+    QTest::keyClick(display.get(), Qt::Key_F5);
+    ASSERT_TRUE(waitFor(2));
+    const pid_t second = started()[1];
+    EXPECT_FALSE(runs(first));
+    EXPECT_TRUE(runs(second));
+    EXPECT_TRUE(answers.errors.isEmpty()) << answers.errors.join('\n').toStdString();
+    // The editor closing leaves the game open, as a game started on its own stays.
+    display.reset();
+    EXPECT_TRUE(runs(second));
+    ::kill(second, SIGKILL);
 }
