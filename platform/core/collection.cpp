@@ -7,6 +7,7 @@
 #include "platform/core/sounddecode.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -259,29 +260,46 @@ private:
     QString section_;
 };
 
-// Checks the index's kind and returns its entry count. A folder's index (the source of a new
-// collection) may leave out the kind and the count: its entries are then the sections image1,
-// image2 ... (or sound1 ...) up to the first one missing.
-int entryCount(const IniFile &index, bool inArchive, const QString &path, const char *kind)
+// Checks the index's kind and returns its entry sections in order. An archive's index names its
+// count, and its entries are the sections image1 ... imageN (or sound1 ...). A folder's index
+// (the source of a new collection) may leave out the kind and the count: its entries are every
+// section image1, image2 ... (or sound1 ...) it has, in the order of their numbers, and a count
+// it gives must agree with them.
+QStringList entrySections(const IniFile &index, bool inArchive, const QString &path,
+                          const char *kind)
 {
     const QString collection = QStringLiteral("collection");
     const QString kindText = indexValue(index, collection, QStringLiteral("kind")).toLower();
     if (kindText != QLatin1String(kind) && (inArchive || !kindText.isEmpty()))
         throw Error(fail(path, QStringLiteral("not a collection of %1").arg(QLatin1String(kind))));
+    const QString prefix = QLatin1String(kind).chopped(1);
     const QString countText = indexValue(index, collection, QStringLiteral("count"));
-    if (countText.isEmpty() && !inArchive) {
-        const QString prefix = QLatin1String(kind).chopped(1);
-        int count = 0;
-        while (count < collection::maxEntries &&
-               index.sectionExists(prefix + QString::number(count + 1)))
-            ++count;
-        return count;
-    }
-    bool ok = false;
-    const int count = countText.toInt(&ok);
+    bool ok = countText.isEmpty() && !inArchive;
+    const int count = ok ? 0 : countText.toInt(&ok);
     if (!ok || count < 0 || count > collection::maxEntries)
         throw Error(fail(path, QStringLiteral("the index has no valid count")));
-    return count;
+    QStringList sections;
+    if (inArchive) {
+        for (int i = 1; i <= count; ++i)
+            sections << prefix + QString::number(i);
+        return sections;
+    }
+    QStringList odd;
+    const QStringList numbered = indexEntrySections(index, prefix, &odd);
+    if (!odd.isEmpty())
+        throw Error(fail(
+            path, QStringLiteral("section [%1] is not numbered 1, 2, 3 ...").arg(odd.first())));
+    if (numbered.size() > collection::maxEntries)
+        throw Error(
+            fail(path,
+                 QStringLiteral("the index has more than %1 entries").arg(collection::maxEntries)));
+    if (!countText.isEmpty() && numbered.size() != count)
+        throw Error(fail(path, QStringLiteral("the index says count=%1 but has %2 entries "
+                                              "[%3N]; correct the count or leave it out")
+                                   .arg(count)
+                                   .arg(numbered.size())
+                                   .arg(prefix)));
+    return numbered;
 }
 
 // Whether every chunk of a PNG lies within its bytes. The PNG library sets aside (and clears) a
@@ -307,31 +325,31 @@ bool pngChunksFit(const QByteArray &data)
     return true;
 }
 
-QImage decodePicture(const QByteArray &data, const QString &path, const QString &where)
+// The picture of an entry. `who` begins every error's text: the collection and the entry.
+QImage decodePicture(const QByteArray &data, const QString &who)
 {
     if (!pngChunksFit(data))
-        throw Error(fail(path, where + QStringLiteral(": the picture does not decode")));
+        throw Error(who + QStringLiteral(": the picture does not decode"));
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     const QSize size = reader.size();
     if (!reader.canRead() || !size.isValid())
-        throw Error(fail(path, where + QStringLiteral(": the picture does not decode")));
+        throw Error(who + QStringLiteral(": the picture does not decode"));
     if (size.width() > collection::maxPictureSide || size.height() > collection::maxPictureSide)
-        throw Error(
-            fail(path, where + QStringLiteral(": the picture is %1 x %2, larger than %3 x %3")
-                                   .arg(size.width())
-                                   .arg(size.height())
-                                   .arg(collection::maxPictureSide)));
+        throw Error(who + QStringLiteral(": the picture is %1 x %2, larger than %3 x %3")
+                              .arg(size.width())
+                              .arg(size.height())
+                              .arg(collection::maxPictureSide));
     // A picture of the largest allowed size needs 256 MiB; the default limit is lower.
     QImageReader::setAllocationLimit(320);
     QImage picture;
     if (!reader.read(&picture) || picture.isNull() ||
         picture.width() > collection::maxPictureSide ||
         picture.height() > collection::maxPictureSide)
-        throw Error(fail(path, where + QStringLiteral(": the picture does not decode (%1)")
-                                           .arg(reader.errorString())));
+        throw Error(who +
+                    QStringLiteral(": the picture does not decode (%1)").arg(reader.errorString()));
     return picture;
 }
 
@@ -401,13 +419,12 @@ std::vector<ImageRecord> readImages(MemberSource &zip, bool inArchive, const QSt
                                     Fingerprint *print = nullptr, bool decode = true)
 {
     const IniFile index = readIndex(zip, inArchive, path);
-    const int count = entryCount(index, inArchive, path, "images");
+    const QStringList sections = entrySections(index, inArchive, path, "images");
     if (print)
-        print->add(qint64(count));
+        print->add(qint64(sections.size()));
     std::vector<ImageRecord> records;
     qint64 pixels = 0;
-    for (int i = 1; i <= count; ++i) {
-        const QString section = QStringLiteral("image%1").arg(i);
+    for (const QString &section : sections) {
         EntryReader entry(path, index, section);
         if (!index.sectionExists(section))
             throw Error(fail(path, entry.where() + QStringLiteral(" is missing")));
@@ -429,7 +446,7 @@ std::vector<ImageRecord> readImages(MemberSource &zip, bool inArchive, const QSt
         }
         if (!decode)
             continue;
-        r.picture = decodePicture(data, path, where);
+        r.picture = decodePicture(data, fail(path, where));
         // Every picture is held three times once drawn: keep a whole collection bounded.
         pixels += qint64(r.picture.width()) * r.picture.height();
         if (pixels > 2 * qint64(collection::maxPictureSide) * collection::maxPictureSide)
@@ -444,12 +461,11 @@ std::vector<SoundRecord> readSounds(MemberSource &zip, bool inArchive, const QSt
                                     Fingerprint *print = nullptr, bool decode = true)
 {
     const IniFile index = readIndex(zip, inArchive, path);
-    const int count = entryCount(index, inArchive, path, "sounds");
+    const QStringList sections = entrySections(index, inArchive, path, "sounds");
     if (print)
-        print->add(qint64(count));
+        print->add(qint64(sections.size()));
     std::vector<SoundRecord> records;
-    for (int i = 1; i <= count; ++i) {
-        const QString section = QStringLiteral("sound%1").arg(i);
+    for (const QString &section : sections) {
         EntryReader entry(path, index, section);
         if (!index.sectionExists(section))
             throw Error(fail(path, entry.where() + QStringLiteral(" is missing")));
@@ -493,6 +509,76 @@ QString collectionKindOf(ZipReader &zip, const QString &path)
 }
 
 } // namespace
+
+QStringList indexEntrySections(const IniFile &index, const QString &prefix, QStringList *odd)
+{
+    std::vector<std::pair<qint64, QString>> found;
+    for (const QString &section : index.sections()) {
+        if (!section.startsWith(prefix, Qt::CaseInsensitive) || section.size() == prefix.size())
+            continue;
+        const QString digits = section.mid(prefix.size());
+        if (!std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); }))
+            continue; // another section of the index
+        bool ok = false;
+        const qint64 n = digits.toLongLong(&ok);
+        if (!ok || n < 1 || digits != QString::number(n)) {
+            if (odd)
+                *odd << section;
+            continue;
+        }
+        found.emplace_back(n, section);
+    }
+    std::sort(found.begin(), found.end());
+    QStringList sections;
+    for (const auto &[n, section] : found)
+        sections << section;
+    return sections;
+}
+
+namespace {
+
+// A file to be added: its bytes, within the members' limit, and its entry name.
+QByteArray fileToAdd(const QString &file, QString &name)
+{
+    name = QFileInfo(file).completeBaseName();
+    if (name.trimmed().isEmpty() || name != name.trimmed())
+        throw Error(QStringLiteral("Cannot add '%1': its name (without the extension) is empty "
+                                   "or has leading or trailing blanks")
+                        .arg(file));
+    std::optional<filereader::RegularFile> f;
+    try {
+        f.emplace(file);
+    } catch (const Error &) {
+        throw Error(QStringLiteral("Cannot add '%1': the file cannot be opened").arg(file));
+    }
+    try {
+        return f->readAll(collection::maxMemberSize);
+    } catch (const filereader::TooLarge &) {
+        throw Error(QStringLiteral("Cannot add '%1': the file is larger than 64 MiB").arg(file));
+    } catch (const Error &) {
+        throw Error(QStringLiteral("Cannot add '%1': the file cannot be read").arg(file));
+    }
+}
+
+} // namespace
+
+ImageRecord imageRecordFromFile(const QString &file)
+{
+    ImageRecord r;
+    const QByteArray data = fileToAdd(file, r.name);
+    r.picture = decodePicture(data, QStringLiteral("Cannot add '%1'").arg(file));
+    return r;
+}
+
+SoundRecord soundRecordFromFile(const QString &file)
+{
+    SoundRecord r;
+    r.data = fileToAdd(file, r.name);
+    r.fileName = QFileInfo(file).fileName();
+    if (const QString problem = probeSound(r.data); !problem.isEmpty())
+        throw Error(QStringLiteral("Cannot add '%1': %2").arg(file, problem));
+    return r;
+}
 
 std::vector<ImageRecord> readImageCollection(const QString &path, QByteArray *fingerprint)
 {
@@ -560,11 +646,18 @@ void writeImageCollection(const QString &path, const std::vector<ImageRecord> &r
                                        "picture or one larger than %4 x %4")
                             .arg(path, section, r.name)
                             .arg(collection::maxPictureSide));
+        // A PNG keeps a grey colour space only for a grey picture, and Qt's has no such space:
+        // the sRGB it reads from a grey file would be written as an RGB profile, which the PNG
+        // library refuses with a warning. The game draws the pixels as they are.
+        QImage picture = r.picture;
+        if (picture.format() == QImage::Format_Grayscale8 ||
+            picture.format() == QImage::Format_Grayscale16)
+            picture.setColorSpace(QColorSpace());
         QByteArray png;
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         QImageWriter writer(&buffer, "png");
-        if (!writer.write(r.picture))
+        if (!writer.write(picture))
             throw Error(QStringLiteral("Cannot write collection '%1': entry [%2] '%3': %4")
                             .arg(path, section, r.name, writer.errorString()));
         members.emplace_back(file, png);

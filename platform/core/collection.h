@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+class IniFile;
+
 // Collection files: ZIP archives holding an index.ini and one member per entry. The index is
 // read by the rules of every INI file of the program (platform/core/ini.h).
 //
@@ -57,10 +59,23 @@ std::vector<SoundRecord> readSoundCollection(const QString &path,
 QByteArray collectionFingerprint(const QString &path);
 
 // The source of a new collection: an index file with the same sections, whose file keys name
-// files relative to the index's folder. The kind and the count may be left out (the entries are
-// then the consecutive sections image1, image2 ... or sound1 ...). Checked like a collection.
+// files relative to the index's folder. The kind and the count may be left out: the entries are
+// every section image1, image2 ... (or sound1 ...) of the index in the order of their numbers,
+// gaps allowed, and a count that disagrees with them is refused, naming both numbers. Checked
+// like a collection.
 std::vector<ImageRecord> readImageIndex(const QString &indexPath);
 std::vector<SoundRecord> readSoundIndex(const QString &indexPath);
+
+// The sections of an index named prefix + a number from 1 (letter case ignored), in the order
+// of their numbers. Sections of that prefix and digits that are no such number ("image0",
+// "image01") are left out and, when odd is given, added to it.
+QStringList indexEntrySections(const IniFile &index, const QString &prefix,
+                               QStringList *odd = nullptr);
+
+// A new entry from one file, named after it (its name without folder and extension), with the
+// default values; checked as an entry of an index is. Throws Error naming the file.
+ImageRecord imageRecordFromFile(const QString &file);
+SoundRecord soundRecordFromFile(const QString &file);
 
 // Writing is deterministic: the same records give the same bytes (fixed member order, fixed
 // timestamps), so generated collections are identical on every build. Pictures are stored as

@@ -1,6 +1,10 @@
 #include "tests/support/storedzip.h"
 #include "tests/support/testfiles.h"
 
+#include "platform/core/ini.h"
+
+#include <QBuffer>
+#include <QColorSpace>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -84,7 +88,8 @@ TEST_F(Zkcollection, ImagesMakeListUnpackAndMakeAgain)
                              "\ttransparent=1\tcolorKey=#ff00ff\n"));
     // What unpack gives back is itself a source that makes the same bytes.
     ASSERT_EQ(run({"unpack", path("a.zki"), path("out")}).exitCode, 0);
-    EXPECT_TRUE(QFile::exists(path("out/image1.png")));
+    EXPECT_EQ(QDir(path("out")).entryList(QDir::Files),
+              QStringList({"index.ini", "Strela0.png", "telo0.png"}));
     ASSERT_EQ(run({"make", path("out/index.ini"), path("b.zki")}).exitCode, 0);
     EXPECT_EQ(readBytes(path("a.zki")), readBytes(path("b.zki")));
 }
@@ -105,7 +110,9 @@ TEST_F(Zkcollection, SoundsMakeAndList)
                              "frequency=22050\tlooped=1\tmaxPlaying=3\n")
                   .arg(bytesA, bytesB));
     ASSERT_EQ(run({"unpack", path("s.zks"), path("out")}).exitCode, 0);
-    EXPECT_EQ(readBytes(path("out/sound1.wav")), sineWav(100));
+    EXPECT_EQ(readBytes(path("out/fire.wav")), sineWav(100));
+    ASSERT_EQ(run({"make", path("out/index.ini"), path("again.zks")}).exitCode, 0);
+    EXPECT_EQ(readBytes(path("again.zks")), readBytes(path("s.zks")));
 }
 
 // Every bad input: exit status 1 and a message naming the file and, where there is one, the
@@ -271,4 +278,187 @@ TEST_F(Zkcollection, UnpackOpensOnceMakesFoldersAndLeavesNothingOnFailure)
     EXPECT_EQ(full.exitCode, 1);
     EXPECT_TRUE(full.err.contains("not an empty folder")) << full.err.toStdString();
     EXPECT_EQ(QDir(path("full")).entryList(QDir::Files), QStringList({"mine.txt"}));
+}
+
+TEST_F(Zkcollection, MakeReadsEveryEntryOrRefusesACountThatDisagrees)
+{
+    writeFile(path("src/a.png"), pngBytes(2, 2, Qt::red));
+    writeFile(path("src/b.png"), pngBytes(3, 3, Qt::blue));
+    const QByteArray a = "[image1]\nname=a\nfile=a.png\n", b = "[image2]\nname=b\nfile=b.png\n";
+    const struct
+    {
+        const char *what;
+        QByteArray index;
+        QString names;   // of the entries made, in order; empty when refused
+        QString refused; // what the message says
+    } cases[] = {
+        {"no count", a + b, "a b", {}},
+        {"count that agrees", "[collection]\ncount=2\n" + a + b, "a b", {}},
+        {"an entry after the count",
+         "[collection]\ncount=1\n" + a + b,
+         {},
+         "count=1 but has 2 entries"},
+        {"a count beyond the entries", "[collection]\ncount=3\n" + a + b, {}, "count=3 but has 2"},
+        {"in the order of their numbers, gaps allowed",
+         "[image7]\nname=b\nfile=b.png\n[Image3]\nname=a\nfile=a.png\n",
+         "a b",
+         {}},
+        {"a number that is none", a + "[image02]\nname=b\nfile=b.png\n", {}, "[image02]"},
+        {"image0", "[image0]\nname=b\nfile=b.png\n" + a, {}, "[image0]"},
+        {"other sections", "[imagex]\nname=b\n[notes]\ntext=x\n" + a, "a", {}},
+    };
+    for (const auto &c : cases) {
+        writeFile(path("src/index.ini"), c.index);
+        QFile::remove(path("out.zki"));
+        const Result make = run({"make", path("src/index.ini"), path("out.zki")});
+        if (c.refused.isEmpty()) {
+            ASSERT_EQ(make.exitCode, 0) << c.what << ": " << make.err.toStdString();
+            const Result list = run({"list", path("out.zki")});
+            QStringList names;
+            for (const QString &line : list.out.split('\n', Qt::SkipEmptyParts))
+                names << line.section('\t', 1, 1).mid(5);
+            EXPECT_EQ(names.join(' '), c.names) << c.what;
+        } else {
+            EXPECT_EQ(make.exitCode, 1) << c.what;
+            EXPECT_TRUE(make.err.contains(c.refused)) << c.what << ": " << make.err.toStdString();
+            EXPECT_TRUE(make.err.contains(path("src/index.ini"))) << c.what;
+            EXPECT_FALSE(QFile::exists(path("out.zki"))) << c.what;
+        }
+    }
+
+    // What unpack writes takes entries appended to it.
+    writeFile(path("src/index.ini"), a + b);
+    ASSERT_EQ(run({"make", path("src/index.ini"), path("two.zki")}).exitCode, 0);
+    ASSERT_EQ(run({"unpack", path("two.zki"), path("two")}).exitCode, 0);
+    QFile index(path("two/index.ini"));
+    ASSERT_TRUE(index.open(QIODevice::Append));
+    index.write("\n[image3]\nname=c\nfile=a.png\n");
+    index.close();
+    ASSERT_EQ(run({"make", path("two/index.ini"), path("three.zki")}).exitCode, 0);
+    EXPECT_EQ(run({"list", path("three.zki")}).out.count('\n'), 3);
+}
+
+TEST_F(Zkcollection, UnpackNamesFilesAfterTheirEntries)
+{
+    const QStringList names{"telo0", "shield on", "a/b", "..", "TELO0", "Štít", "index"};
+    QByteArray index = "[collection]\nkind=images\n";
+    for (int i = 0; i < names.size(); ++i) {
+        const QByteArray file = "p" + QByteArray::number(i) + ".png";
+        writeFile(path("src/" + file), pngBytes(i + 1, 2, Qt::red));
+        index += "[image" + QByteArray::number(i + 1) + "]\nname=" + names[i].toUtf8() +
+                 "\nfile=" + file + "\n";
+    }
+    writeFile(path("src/index.ini"), index);
+    ASSERT_EQ(run({"make", path("src/index.ini"), path("a.zki")}).exitCode, 0);
+    const Result unpack = run({"unpack", path("a.zki"), path("out")});
+    ASSERT_EQ(unpack.exitCode, 0) << unpack.err.toStdString();
+    const QString expected[] = {"telo0.png",   "shield_on.png", "a_b.png",  "__.png",
+                                "TELO0-2.png", "Štít.png",      "index.png"};
+    const IniFile written(path("out/index.ini"));
+    EXPECT_FALSE(written.keyExists("collection", "count"));
+    for (int i = 0; i < names.size(); ++i) {
+        const QString section = QStringLiteral("image%1").arg(i + 1);
+        EXPECT_EQ(written.readString(section, "file", ""), expected[i]) << i;
+        EXPECT_EQ(written.readString(section, "name", ""), names[i]) << i;
+        EXPECT_EQ(QImage(path("out/") + expected[i]).width(), i + 1) << i;
+    }
+    ASSERT_EQ(run({"make", path("out/index.ini"), path("b.zki")}).exitCode, 0);
+    EXPECT_EQ(readBytes(path("b.zki")), readBytes(path("a.zki")));
+}
+
+TEST_F(Zkcollection, AddAppendsEntriesOrLeavesTheCollectionAsItWas)
+{
+    imageSource();
+    ASSERT_EQ(run({"make", path("src/index.ini"), path("a.zki")}).exitCode, 0);
+    QFile::setPermissions(path("a.zki"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    writeFile(path("new/kamen.png"), pngBytes(4, 4, Qt::gray));
+    writeFile(path("new/strom.png"), pngBytes(6, 9, Qt::green));
+    writeFile(path("new/telo0.png"), pngBytes(1, 1, Qt::black));
+    writeFile(path("new/zly.png"), "not a picture");
+    writeFile(path("new/tuk.wav"), sineWav(50));
+    writeFile(path("other/KAMEN.png"), pngBytes(2, 2, Qt::gray));
+    const QByteArray before = readBytes(path("a.zki"));
+    const struct
+    {
+        QStringList files;
+        QString says;
+    } refused[] = {
+        {{"new/kamen.png", "new/telo0.png"}, "already holds an entry named 'telo0'"},
+        {{"new/kamen.png", "other/KAMEN.png"}, "already holds an entry named 'KAMEN'"},
+        {{"new/kamen.png", "new/nic.png"}, "cannot be opened"},
+        {{"new/kamen.png", "new/zly.png"}, "the picture does not decode"},
+        {{"new/strom.png", "new/strom.png"}, "already holds an entry named 'strom'"},
+        {{"new/tuk.wav"}, "the picture does not decode"},
+    };
+    for (const auto &c : refused) {
+        QStringList args{"add", path("a.zki")};
+        for (const QString &f : c.files)
+            args << path(f.toUtf8().constData());
+        const Result r = run(args);
+        EXPECT_EQ(r.exitCode, 1) << c.files.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains(c.says)) << r.err.toStdString();
+        EXPECT_EQ(readBytes(path("a.zki")), before) << c.files.join(' ').toStdString();
+    }
+    EXPECT_EQ(QDir(path("")).entryList({"a.zki*"}, QDir::Files), QStringList({"a.zki"}));
+
+    const Result add = run({"add", path("a.zki"), path("new/kamen.png"), path("new/strom.png")});
+    ASSERT_EQ(add.exitCode, 0) << add.err.toStdString();
+    const QStringList lines = run({"list", path("a.zki")}).out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[0].contains("name=telo0\tsize=64x32\tpatternWidth=32"));
+    EXPECT_TRUE(lines[2].startsWith("3\tname=kamen\tsize=4x4\tpatternWidth=0"));
+    EXPECT_TRUE(lines[3].startsWith("4\tname=strom\tsize=6x9"));
+    EXPECT_EQ(QFile::permissions(path("a.zki")) & (QFile::ReadGroup | QFile::ReadOther),
+              QFile::ReadGroup);
+    EXPECT_EQ(QDir(path("")).entryList({"a.zki*"}, QDir::Files), QStringList({"a.zki"}));
+
+    // Sounds go to a sound collection.
+    soundSource();
+    ASSERT_EQ(run({"make", path("snd/index.ini"), path("s.zks")}).exitCode, 0);
+    ASSERT_EQ(run({"add", path("s.zks"), path("new/tuk.wav")}).exitCode, 0);
+    EXPECT_TRUE(run({"list", path("s.zks")}).out.contains("3\tname=tuk\tfile=sound3.wav"));
+    EXPECT_EQ(run({"add", path("s.zks"), path("new/kamen.png")}).exitCode, 1);
+    EXPECT_EQ(run({"add", path("nic.zki"), path("new/kamen.png")}).exitCode, 1);
+    EXPECT_EQ(run({"add", path("s.zks")}).exitCode, 2);
+}
+
+TEST_F(Zkcollection, HelpExplainsTheIndex)
+{
+    const Result help = run({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char *key :
+         {"add", "kind=", "count=", "name=", "file=", "patternWidth=", "patternHeight=",
+          "transparent=", "colorKey=", "volume=", "pan=", "frequency=", "looped=", "maxPlaying="})
+        EXPECT_TRUE(help.out.contains(QLatin1String(key))) << key;
+    EXPECT_TRUE(help.err.isEmpty()) << help.err.toStdString();
+}
+
+TEST_F(Zkcollection, GreyPictureWithAColourSpaceMakesNoWarning)
+{
+    // An 8-bit grey PNG with an sRGB chunk, as image programs save one.
+    QImage grey(16, 8, QImage::Format_Grayscale8);
+    for (int y = 0; y < grey.height(); ++y)
+        for (int x = 0; x < grey.width(); ++x)
+            grey.setPixel(x, y, qRgb(x * 16, x * 16, x * 16));
+    grey.setColorSpace(QColorSpace::SRgb);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(grey.save(&buffer, "PNG"));
+    writeFile(path("src/grey.png"), png);
+    writeFile(path("src/index.ini"), "[image1]\nname=grey\nfile=grey.png\n");
+    writeFile(path("src/grey2.png"), png);
+    for (const QStringList &args : {QStringList{"make", path("src/index.ini"), path("g.zki")},
+                                    QStringList{"add", path("g.zki"), path("src/grey2.png")}}) {
+        const Result r = run(args);
+        EXPECT_EQ(r.exitCode, 0) << args[0].toStdString();
+        EXPECT_TRUE(r.err.isEmpty()) << args[0].toStdString() << ": " << r.err.toStdString();
+    }
+    const Result list = run({"list", path("g.zki")});
+    EXPECT_TRUE(list.err.isEmpty()) << list.err.toStdString();
+    ASSERT_EQ(run({"unpack", path("g.zki"), path("out")}).exitCode, 0);
+    const QImage back(path("out/grey.png"));
+    ASSERT_FALSE(back.isNull());
+    EXPECT_TRUE(back.isGrayscale());
+    EXPECT_EQ(qGray(back.pixel(15, 7)), 15 * 16);
 }

@@ -1,4 +1,5 @@
-// zkcollection: makes, lists, unpacks and shows collection files (.zki pictures, .zks sounds).
+// zkcollection: makes, lists, unpacks, adds to and shows collection files (.zki pictures, .zks
+// sounds).
 #include "platform/core/error.h"
 #include "tools/zkcollection/commands.h"
 #include "tools/zkcollection/sheet.h"
@@ -16,13 +17,28 @@ const char usage[] = "usage:\n"
                      "  zkcollection make INDEX.ini OUT.zki|OUT.zks\n"
                      "  zkcollection list FILE\n"
                      "  zkcollection unpack FILE DIR\n"
-                     "  zkcollection sheet FILE OUT.png [--zoom]\n";
+                     "  zkcollection add FILE PICTURE-OR-SOUND...\n"
+                     "  zkcollection sheet FILE OUT.png [--zoom]\n"
+                     "  zkcollection --help\n";
 
 int run(const QStringList &args)
 {
     QTextStream out(stdout);
     const QString command = args.value(0);
-    if (command == QLatin1String("make") && args.size() == 3) {
+    if ((command == QLatin1String("--help") || command == QLatin1String("-h")) &&
+        args.size() == 1) {
+        out << usage << "\n"
+            << "make    builds a collection from a folder's index.ini (below)\n"
+            << "list    prints its entries, in order\n"
+            << "unpack  writes its files, named after their entries, and an index.ini that\n"
+            << "        make takes back\n"
+            << "add     appends pictures (to a .zki) or sounds (to a .zks), each named after\n"
+            << "        its file; the collection is replaced only once all are added\n"
+            << "sheet   draws every picture with its name and size\n\n"
+            << indexHelp();
+    } else if (command == QLatin1String("add") && args.size() >= 3) {
+        addToCollection(args[1], args.mid(2));
+    } else if (command == QLatin1String("make") && args.size() == 3) {
         makeCollection(args[1], args[2]);
     } else if (command == QLatin1String("list") && args.size() == 2) {
         listCollection(args[1], out);

@@ -268,13 +268,14 @@ TEST(Collection, FolderIndexMayLeaveOutKindAndCount)
     QDir(dir.path()).mkpath(QStringLiteral("pics"));
     writeBytes(dir.filePath(QStringLiteral("pics/a.png")), pngBytes(4, 6));
     const QString index = dir.filePath(QStringLiteral("index.ini"));
-    writeBytes(index,
-               "; made by hand\n[IMAGE1]\nName = hrac\nfile=pics/a.png\n[image2]\nname=again\n"
-               "file=pics/a.png\n[image4]\nname=skipped\nfile=pics/a.png\n");
+    writeBytes(index, "; made by hand\n[image4]\nname=after a gap\nfile=pics/a.png\n[IMAGE1]\n"
+                      "Name = hrac\nfile=pics/a.png\n[image2]\nname=again\nfile=pics/a.png\n");
+    // Every entry section, in the order of the numbers.
     const auto records = readImageIndex(index);
-    ASSERT_EQ(records.size(), 2u);
+    ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(records[0].name, QStringLiteral("hrac"));
     EXPECT_EQ(records[0].picture.size(), QSize(4, 6));
+    EXPECT_EQ(records[2].name, QStringLiteral("after a gap"));
     // The sections are image sections, so as sounds it holds nothing.
     EXPECT_TRUE(readSoundIndex(index).empty());
 }
