@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <climits>
+#include <sys/stat.h>
 
 class SaveLoadTest : public EditorTest
 {
@@ -337,6 +338,20 @@ TEST_F(SaveLoadTest, BrokenFilesShowTheMessageAndKeepWhatWasDone)
     load(file("broken.env"));
     EXPECT_EQ(panel->Medit->text(), "Zlá");
     EXPECT_EQ(display->arena.imglist.count(), 3);
+}
+
+// A pipe, a device or a folder is refused with the load message before anything waits on it:
+// opening a pipe for reading would block the window until a writer came.
+TEST_F(SaveLoadTest, WhatIsNoPlainFileIsRefusedWithoutWaiting)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file("fifo.env")).constData(), 0600), 0);
+    for (const QString &path : {file("fifo.env"), QStringLiteral("/dev/zero"), dir.path()}) {
+        restart();
+        answers.messages.clear();
+        load(path);
+        EXPECT_EQ(answers.messages, QStringList{loadFailed}) << qPrintable(path);
+        EXPECT_TRUE(display->arena.objects().empty()) << qPrintable(path);
+    }
 }
 
 TEST_F(SaveLoadTest, FailedSaveShowsTheErrorAndKeepsTheOldFile)
