@@ -8,21 +8,32 @@
 #include <QFileInfo>
 #include <QTextStream>
 
-EditorCommand parseEditorCommand(const QStringList &arguments)
+EditorCommand parseEditorCommand(const QStringList &arguments, bool qtOptionsTaken)
 {
+    using A = EditorCommand::Action;
+    const auto wrong = [](const QString &error) { return EditorCommand{A::wrong, {}, error}; };
     EditorCommand command;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &a = arguments[i];
-        if (a != QLatin1String("--check"))
-            continue; // the application's own options, or nothing the editor reads
-        if (command.action == EditorCommand::Action::check)
-            return {EditorCommand::Action::wrong, {}, QStringLiteral("--check je zadané dvakrát.")};
-        if (i + 1 >= arguments.size())
-            return {EditorCommand::Action::wrong,
-                    {},
-                    QStringLiteral("Za --check chýba súbor prostredia.")};
-        command.action = EditorCommand::Action::check;
-        command.file = arguments[++i];
+        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            return {A::help, {}, {}};
+        } else if (a == QLatin1String("--version")) {
+            return {A::version, {}, {}};
+        } else if (a == QLatin1String("--check")) {
+            if (command.action == A::check)
+                return wrong(QStringLiteral("--check je zadané dvakrát."));
+            if (i + 1 >= arguments.size())
+                return wrong(QStringLiteral("Za --check chýba súbor prostredia."));
+            command = {A::check, arguments[++i], {}};
+        } else if (!qtOptionsTaken) {
+            continue; // perhaps one of the application's own options, or its value
+        } else if (a.startsWith(QLatin1Char('-'))) {
+            return wrong(QStringLiteral("Neznáma voľba '%1'.").arg(a));
+        } else if (command.action == A::check || !command.file.isEmpty()) {
+            return wrong(QStringLiteral("Otvoriť sa dá len jedno prostredie."));
+        } else {
+            command.file = a;
+        }
     }
     return command;
 }
@@ -30,11 +41,16 @@ EditorCommand parseEditorCommand(const QStringList &arguments)
 QString editorUsage()
 {
     return QStringLiteral("Použitie:\n"
-                          "  ZK3EnvE                    editor prostredí\n"
+                          "  ZK3EnvE [SÚBOR.env]        editor prostredí (arén) hry Zarkul 3;\n"
+                          "                             otvorí prostredie, ak je zadané\n"
                           "  ZK3EnvE --check SÚBOR.env  kontrola prostredia bez okna: zoznam "
                           "chýb a upozornení,\n"
                           "                             návratový kód 1, ak by hra s ním "
-                          "zlyhala\n");
+                          "zlyhala\n"
+                          "  ZK3EnvE --version          vypíše verziu programu\n"
+                          "  ZK3EnvE --help             vypíše tento text\n"
+                          "\n"
+                          "Názvy kolekcií v prostredí sa otvárajú z pracovného priečinka.\n");
 }
 
 int checkArenaFile(const QString &path, QTextStream &out, QTextStream &err)

@@ -5,26 +5,29 @@
 
 class QTextStream;
 
-// What ZK3EnvE is asked to do on its command line. Without options it opens its windows (Qt's
-// own options, such as -platform, are left to the application); the other actions need no
-// window and no display.
+// What ZK3EnvE is asked to do on its command line. Without options it opens its windows, empty
+// or with the arena named; the other actions need no window and no display.
 struct EditorCommand
 {
     enum class Action {
-        edit,  // the editor's windows
-        check, // --check FILE.env: the arena check's list on standard output
-        wrong, // arguments it cannot follow: `error` says why
+        edit,    // the editor's windows, with `file` loaded when one is named
+        check,   // --check FILE.env: the arena check's list on standard output
+        help,    // --help, -h: the usage on standard output
+        version, // --version
+        wrong,   // arguments it cannot follow: `error` says why
     };
     Action action = Action::edit;
-    QString file;  // the arena of --check
+    QString file;  // the arena of --check, or the one to open
     QString error; // for wrong: what is wrong, in Slovak
 
     bool operator==(const EditorCommand &) const = default;
 };
 
-// The arguments after the program's name.
-EditorCommand parseEditorCommand(const QStringList &arguments);
-// How to call the program, for a wrong command line.
+// The arguments after the program's name. Before the application has taken its own options
+// (-platform offscreen, -style ...) only the actions without a window are looked for; with
+// `qtOptionsTaken` whatever is left is an arena to open or a mistake.
+EditorCommand parseEditorCommand(const QStringList &arguments, bool qtOptionsTaken = false);
+// How to call the program: what --help prints and a wrong command line shows.
 QString editorUsage();
 
 // Exit statuses of the actions without a window.

@@ -60,6 +60,8 @@ public:
     void timerTimer();
     void save();
     void load();
+    // What "Načítaj..." does once its dialog chose the file (the command line's arena too).
+    void loadFile(const QString &path);
 
     // Editing beyond the panel's buttons (tdisplay_edit.cpp).
     void undo();

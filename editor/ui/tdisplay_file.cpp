@@ -117,8 +117,13 @@ bool TDisplay::confirmClose()
 
 void TDisplay::load()
 {
-    if (!executeDialog(&panel_, OpenDialog))
-        return;
+    if (executeDialog(&panel_, OpenDialog))
+        loadFile(OpenDialog.fileName);
+}
+
+void TDisplay::loadFile(const QString &path)
+{
+    OpenDialog.fileName = path;
     panel_.commitHeader();
     const bool intoEmpty = arena.objects().empty();
     bool loaded = false;
@@ -126,7 +131,7 @@ void TDisplay::load()
         const HistoryStep step(arena.history, QStringLiteral("Načítanie prostredia"));
         // Whatever fails from here keeps what was done before it: texts, lists and objects.
         try {
-            const IniFile ini(OpenDialog.fileName);
+            const IniFile ini(path);
             const EnvHeader toLoad = readEnvHeader(ini, EnvHeader::editorDefaults());
             const EnvHeader shown = readEnvHeader(ini, EnvHeader::editorShownDefaults());
             const std::vector<ImagePtr> images = arena.images();
@@ -163,7 +168,7 @@ void TDisplay::load()
     // Loaded whole into an empty editor, the arena is the file: nothing to save, and Ctrl+S
     // writes back to it.
     if (loaded && intoEmpty) {
-        currentFile = OpenDialog.fileName;
+        currentFile = path;
         arena.history.setClean();
     }
 }

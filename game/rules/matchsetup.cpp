@@ -15,6 +15,7 @@
 #include "platform/core/error.h"
 #include "platform/core/fingerprint.h"
 #include "platform/core/ini.h"
+#include "platform/core/paths.h"
 
 #include <QFileInfo>
 #include <QPainter>
@@ -128,8 +129,9 @@ void buildEnvironment(GameState &gs, MatchHost &host, const QString &path)
     const IniFile &ini = *file;
     const EnvHeader header = readEnvHeader(ini, EnvHeader::gameDefaults());
     gs.envFingerprint = iniFingerprint(ini);
-    gs.envImagesPath = header.source;
-    gs.envSoundsPath = header.sound;
+    // As the lists find them: an installed game may find them beyond the working folder.
+    gs.envImagesPath = locateFile(header.source);
+    gs.envSoundsPath = locateFile(header.sound);
     gs.sys.loadFromFile(header.source);
     gs.backgroundImage = gs.sys.find(header.back);
     if (gs.desktopMode)

@@ -31,12 +31,21 @@ CommandLine parseCommandLine(const QStringList &arguments)
         const QString &a = arguments[i];
         if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
             c.help = true;
+        } else if (a == QLatin1String("--version")) {
+            c.version = true;
         } else if (fileOption(arguments, i, QStringLiteral("--replay"),
                               QStringLiteral("--replay potrebuje súbor so záznamom"), c.replay,
                               c.error)) {
         } else if (fileOption(arguments, i, QStringLiteral("--arena"),
                               QStringLiteral("--arena potrebuje súbor prostredia"), c.arena,
                               c.error)) {
+        } else if (!a.startsWith(QLatin1Char('-')) && c.replay.isEmpty() &&
+                   !a.endsWith(QLatin1String(".env"), Qt::CaseInsensitive)) {
+            // A file alone is a replay: a file manager opens one so.
+            c.replay = a;
+        } else if (!a.startsWith(QLatin1Char('-')) &&
+                   a.endsWith(QLatin1String(".env"), Qt::CaseInsensitive)) {
+            c.error = QStringLiteral("prostredie '%1' sa otvára voľbou --arena").arg(a);
         } else {
             c.error = QStringLiteral("neznáma voľba '%1'").arg(a);
         }
@@ -50,7 +59,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
 QString commandLineHelp()
 {
     return QStringLiteral(
-        "Použitie: zk3 [--replay SÚBOR | --arena SÚBOR]\n"
+        "Použitie: zk3 [--replay SÚBOR | SÚBOR.zkr | --arena SÚBOR]\n"
         "Zarkul 3: súboj dvoch čarodejníkov na jednej klávesnici.\n"
         "\n"
         "  --replay SÚBOR  prehrá záznam zápasu (.zkr) cez celú obrazovku so zvukom:\n"
@@ -59,9 +68,12 @@ QString commandLineHelp()
         "  --arena SÚBOR   otvorí okno nastavení so zvoleným prostredím (.env) len na\n"
         "                  tento beh, zarkul.ini si ponechá svoje; editor prostredí\n"
         "                  ZK3EnvE tak spúšťa hru klávesom F5\n"
+        "  SÚBOR.zkr       to isté ako --replay SÚBOR.zkr\n"
+        "  --version       vypíše verziu programu\n"
         "  --help          vypíše tento text\n"
         "\n"
         "Bez volieb sa otvorí okno nastavení s prostredím uloženým v zarkul.ini. Každý\n"
         "zápas sa nahrá do priečinka replays/ vedľa programu; ponechá sa 100 najnovších\n"
-        "záznamov.\n");
+        "záznamov. Nainštalovaná hra (jej priečinok sa nedá zapisovať) má zarkul.ini\n"
+        "v ~/.config/zarkul3/ a záznamy v ~/.local/share/zarkul3/replays/.\n");
 }

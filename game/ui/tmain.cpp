@@ -65,9 +65,15 @@ template <typename W> W *named(W *widget, const char *name)
 
 Tmain::Tmain(GameState &state, const QString &programDir, const QString &arenaForThisRun,
              QWidget *parent)
+    : Tmain(state, ProgramFolders::inProgramFolder(programDir), arenaForThisRun, parent)
+{
+}
+
+Tmain::Tmain(GameState &state, const ProgramFolders &folders, const QString &arenaForThisRun,
+             QWidget *parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      recorder_(std::make_unique<ReplayRecorder>()), state_(state), programDir_(programDir),
+      recorder_(std::make_unique<ReplayRecorder>()), state_(state), folders_(folders),
       arenaForThisRun_(arenaForThisRun)
 {
     setObjectName(QStringLiteral("main"));

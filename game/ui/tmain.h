@@ -3,6 +3,7 @@
 #include "game/rules/ai/strength.h"
 #include "game/rules/settingsfile.h"
 #include "platform/core/keyboard.h"
+#include "platform/core/paths.h"
 #include "platform/ui/dialogs.h"
 
 #include <QRect>
@@ -47,10 +48,13 @@ public:
     // the settings file keeps the saved one unless the user picks another in the dialog.
     Tmain(GameState &state, const QString &programDir, const QString &arenaForThisRun = {},
           QWidget *parent = nullptr);
+    // The same with the settings, default files and replays where the folders say.
+    Tmain(GameState &state, const ProgramFolders &folders, const QString &arenaForThisRun = {},
+          QWidget *parent = nullptr);
     ~Tmain() override;
 
     GameState &state() { return state_; }
-    const QString &programDir() const { return programDir_; }
+    const QString &programDir() const { return folders_.program; }
     // The progress window, made after this one; the close sequence shows its texts in it.
     void setLoadform(Tloadform *form) { loadform = form; }
     // The window height as the form describes it, caption and borders included.
@@ -166,14 +170,14 @@ private:
     // A wheel step: at once between matches, with the next tick during one.
     void wheel(int step);
     std::vector<std::int8_t> pendingWheel_;
-    // Records every match into the replays folder of the program folder.
+    // Records every match into the replays folder of the user's data (the program folder).
     std::unique_ptr<ReplayRecorder> recorder_;
     void saveRecording();
 
     std::array<QCheckBox *, optionTable.size()> optionBoxes_{}; // in optionTable's order
 
     GameState &state_;
-    QString programDir_;
+    ProgramFolders folders_;
     QString arenaForThisRun_;
     QString savedArena_; // the settings file's arena, written back while arenaForThisRun_ holds
     // Who steers each player, and the person's name the name field shows again when the

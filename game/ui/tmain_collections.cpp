@@ -75,7 +75,7 @@ void Tmain::Menu2Popup()
 void Tmain::startEditor(const QString &collection)
 {
     // The editor is an outside program: whether it starts is not our concern.
-    QProcess::startDetached(programDir_ + QStringLiteral("pictorix.exe"), {collection});
+    QProcess::startDetached(folders_.program + QStringLiteral("pictorix.exe"), {collection});
 }
 
 void Tmain::Editovaaktulnu2Click()

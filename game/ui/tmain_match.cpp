@@ -247,7 +247,7 @@ void Tmain::saveRecording()
         return;
     const Replay replay = recorder_->finish(state_);
     try {
-        saveReplay(replay, recorder_->startTime(), replayFolder(programDir_));
+        saveReplay(replay, recorder_->startTime(), replayFolder(folders_.userData));
     } catch (const Error &e) {
         // A replay that cannot be kept never disturbs the game.
         qWarning("%s", qPrintable(e.text()));

@@ -15,9 +15,9 @@
 
 void Tmain::FormCreate()
 {
-    open.initialDir = programDir_;
-    Open1.initialDir = programDir_;
-    Openwav.initialDir = programDir_;
+    open.initialDir = folders_.defaults;
+    Open1.initialDir = folders_.defaults;
+    Openwav.initialDir = folders_.defaults;
     state_.defaultStats = Tstats{100, 100, 0, 1.0};
     skiledit1->name->setText(QStringLiteral("Hráč 1"));
     skiledit2->name->setText(QStringLiteral("Hráč 2"));
@@ -46,9 +46,9 @@ void Tmain::FormCreate()
 
 void Tmain::loadSettingsFile()
 {
-    const QString path = settingsPath(programDir_);
+    const QString path = settingsPath(folders_.settings);
     if (!QFileInfo::exists(path)) {
-        const Settings s = firstRunSettings(programDir_);
+        const Settings s = firstRunSettings(folders_.defaults);
         sndbt1->setToolTip(s.players[0].sound);
         sndbt2->setToolTip(s.players[1].sound);
         Open1.fileName = s.env;
@@ -149,7 +149,7 @@ void Tmain::FormClose()
     } hideAtEnd{loadform};
     if (loadform)
         loadform->showText(QStringLiteral("Ukaladám nastavenia..."));
-    saveSettings(settingsPath(programDir_), currentSettings());
+    saveSettings(settingsPath(folders_.settings), currentSettings());
     if (loadform)
         loadform->showText(QStringLiteral("Prosím čakajte..."));
     endMatch();

@@ -2,6 +2,7 @@
 
 #include "platform/core/collection.h"
 #include "platform/core/error.h"
+#include "platform/core/paths.h"
 
 void ImageList::loadFromFile(const QString &path)
 {
@@ -9,7 +10,7 @@ void ImageList::loadFromFile(const QString &path)
     // entries still held elsewhere (a sprite, a preview) outlive the swap.
     std::vector<ImagePtr> loaded;
     QByteArray fingerprint;
-    for (ImageRecord &r : readImageCollection(path, &fingerprint))
+    for (ImageRecord &r : readImageCollection(locateFile(path), &fingerprint))
         loaded.push_back(std::make_shared<const ImageEntry>(std::move(r.name), std::move(r.picture),
                                                             r.patternWidth, r.patternHeight,
                                                             r.transparent, r.colorKey));

@@ -2,6 +2,7 @@
 
 #include "platform/core/collection.h"
 #include "platform/core/error.h"
+#include "platform/core/paths.h"
 #include "platform/core/sounddecode.h"
 
 #include <AL/al.h>
@@ -285,11 +286,12 @@ void WaveList::loadFromFile(const QString &path)
     // Read, decode and (when the list plays) prepare everything before the list changes.
     std::vector<WavePtr> loaded;
     QByteArray fingerprint;
-    for (const SoundRecord &r : readSoundCollection(path, &fingerprint)) {
+    const QString file = locateFile(path);
+    for (const SoundRecord &r : readSoundCollection(file, &fingerprint)) {
         try {
             loaded.push_back(std::make_shared<WaveEntry>(r));
         } catch (const Error &e) {
-            throw Error(QStringLiteral("Cannot read collection '%1': %2").arg(path, e.text()));
+            throw Error(QStringLiteral("Cannot read collection '%1': %2").arg(file, e.text()));
         }
         loaded.back()->setPlayHook(hook_);
         if (output_)

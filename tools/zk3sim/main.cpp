@@ -8,6 +8,7 @@
 #include "game/rules/settingsfile.h"
 #include "platform/core/error.h"
 #include "platform/core/ini.h"
+#include "platform/core/paths.h"
 #include "tools/zk3sim/replaymode.h"
 #include "tools/zk3sim/simargs.h"
 #include "tools/zk3sim/simhost.h"
@@ -23,14 +24,17 @@
 
 namespace {
 
+// Where the default files lie: beside the program, or installed in the data folder.
+QString defaultFiles;
+
 // The settings of a run: as the game at its first start, without a settings file the default
-// files beside it (or, with no --settings at all, beside the program) are used, with the
-// first-run weapons, skills and options.
+// files beside it (or, with no --settings at all, the program's default files) are used, with
+// the first-run weapons, skills and options.
 Settings loadSettings(const Arguments &a)
 {
     Settings settings;
     if (a.settings.isEmpty()) {
-        settings = firstRunSettings(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+        settings = firstRunSettings(defaultFiles);
     } else {
         const QFileInfo settingsFile(a.settings);
         settings = settingsFile.exists()
@@ -158,6 +162,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const Arguments arguments = parseArguments(QCoreApplication::arguments());
+    defaultFiles = setUpProgramFolders().defaults;
     try {
         if (arguments.tournament > 0)
             return runTournament(arguments);

@@ -1,5 +1,7 @@
 #include "tools/zk3sim/simargs.h"
 
+#include "platform/core/paths.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -12,7 +14,7 @@ const char *const usage =
     "               [--video OUT.mp4|OUT.webm [--screen WxH] [--fps N]]\n"
     "       zk3-sim --tournament N [--ai1 WHO] [--ai2 WHO] [--settings FILE] [--env FILE]\n"
     "               [--seed N] [--limit SECONDS] [--lag MS] [--weapons random|settings] [--each]\n"
-    "       zk3-sim --help\n"
+    "       zk3-sim --help | --version\n"
     "OUTPUTS: [--trace FILE] [--frame FILE.png] [--frames DIR --every N]\n"
     "Script lines: LAG KEYS1 KEYS2 [xN]  (keys from UDLR123, - for none; # comments)\n"
     "              wheel +1 | wheel -1 [xN]  (one wheel step up / down)\n"
@@ -53,6 +55,10 @@ Arguments parseArguments(const QStringList &args)
         }
         if (option == QLatin1String("--help") || option == QLatin1String("-h")) {
             std::fputs(usage, stdout);
+            std::exit(simexit::ok);
+        }
+        if (option == QLatin1String("--version")) {
+            std::printf("zk3-sim %s\n", qPrintable(programVersion()));
             std::exit(simexit::ok);
         }
         if (i + 1 >= args.size())

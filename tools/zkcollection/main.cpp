@@ -1,6 +1,7 @@
 // zkcollection: makes, lists, unpacks, adds to and shows collection files (.zki pictures, .zks
 // sounds).
 #include "platform/core/error.h"
+#include "platform/core/paths.h"
 #include "tools/zkcollection/commands.h"
 #include "tools/zkcollection/sheet.h"
 
@@ -19,14 +20,17 @@ const char usage[] = "usage:\n"
                      "  zkcollection unpack FILE DIR\n"
                      "  zkcollection add FILE PICTURE-OR-SOUND...\n"
                      "  zkcollection sheet FILE OUT.png [--zoom]\n"
-                     "  zkcollection --help\n";
+                     "  zkcollection --help\n"
+                     "  zkcollection --version\n";
 
 int run(const QStringList &args)
 {
     QTextStream out(stdout);
     const QString command = args.value(0);
-    if ((command == QLatin1String("--help") || command == QLatin1String("-h")) &&
-        args.size() == 1) {
+    if (command == QLatin1String("--version") && args.size() == 1) {
+        out << "zkcollection " << programVersion() << Qt::endl;
+    } else if ((command == QLatin1String("--help") || command == QLatin1String("-h")) &&
+               args.size() == 1) {
         out << usage << "\n"
             << "make    builds a collection from a folder's index.ini (below)\n"
             << "list    prints its entries, in order\n"

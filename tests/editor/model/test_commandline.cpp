@@ -13,23 +13,35 @@ TEST(EditorCommandLine, Parsing)
     const struct
     {
         QStringList arguments;
+        bool qtOptionsTaken;
         A action;
         QString file;
     } cases[] = {
-        {{}, A::edit, {}},
-        {{"-platform", "offscreen"}, A::edit, {}}, // the application's own
-        {{"--check", "a.env"}, A::check, "a.env"},
-        {{"--check", "--check"}, A::check, "--check"}, // a file may be called anything
-        {{"-style", "fusion", "--check", "x y.env"}, A::check, "x y.env"},
-        {{"--check"}, A::wrong, {}},
-        {{"--check", "a.env", "--check", "b.env"}, A::wrong, {}},
+        {{}, false, A::edit, {}},
+        {{"-platform", "offscreen"}, false, A::edit, {}}, // the application's own
+        {{"--check", "a.env"}, false, A::check, "a.env"},
+        {{"--check", "--check"}, false, A::check, "--check"}, // a file may be called anything
+        {{"-style", "fusion", "--check", "x y.env"}, false, A::check, "x y.env"},
+        {{"--check"}, false, A::wrong, {}},
+        {{"--check", "a.env", "--check", "b.env"}, false, A::wrong, {}},
+        {{"--help"}, false, A::help, {}},
+        {{"a.env", "-h"}, false, A::help, {}},
+        {{"--version"}, false, A::version, {}},
+        // What the application leaves: an arena to open, or a mistake.
+        {{}, true, A::edit, {}},
+        {{"/tmp/moja aréna.env"}, true, A::edit, "/tmp/moja aréna.env"},
+        {{"a.env", "b.env"}, true, A::wrong, {}},
+        {{"--bogus"}, true, A::wrong, {}},
+        {{"--check", "a.env", "b.env"}, true, A::wrong, {}},
     };
     for (const auto &c : cases) {
-        const EditorCommand command = parseEditorCommand(c.arguments);
-        EXPECT_EQ(command.action, c.action) << c.arguments.join(' ').toStdString();
-        EXPECT_EQ(command.file, c.file) << c.arguments.join(' ').toStdString();
+        const EditorCommand command = parseEditorCommand(c.arguments, c.qtOptionsTaken);
+        const std::string what = c.arguments.join(' ').toStdString();
+        EXPECT_EQ(command.action, c.action) << what;
+        EXPECT_EQ(command.file, c.file) << what;
         EXPECT_EQ(command.error.isEmpty(), c.action != A::wrong) << command.error.toStdString();
     }
+    EXPECT_TRUE(editorUsage().contains("ZK3EnvE [SÚBOR.env]"));
 }
 
 TEST(EditorCommandLine, CheckPrintsTheListAndFailsOnErrors)

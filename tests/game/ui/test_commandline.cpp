@@ -34,6 +34,34 @@ TEST(CommandLine, Options)
     EXPECT_TRUE(commandLineHelp().contains("--replay SÚBOR"));
 }
 
+// A file manager opens a replay as the only argument; --version prints the version.
+TEST(CommandLine, ReplayAloneAndVersion)
+{
+    const struct
+    {
+        QStringList arguments;
+        bool version;
+        QString replay;
+        bool error;
+    } cases[] = {
+        {{"zk3", "--version"}, true, "", false},
+        {{"zk3", "/home/a/zápas.zkr"}, false, "/home/a/zápas.zkr", false},
+        {{"zk3", "zapas"}, false, "zapas", false},
+        {{"zk3", "--replay", "a.zkr"}, false, "a.zkr", false},
+        {{"zk3", "a.zkr", "b.zkr"}, false, "a.zkr", true},
+        {{"zk3", "a.zkr", "--arena", "b.env"}, false, "a.zkr", true},
+        {{"zk3", "ARENA.ENV"}, false, "", true}, // an arena needs --arena
+        {{"zk3", "-x"}, false, "", true},
+    };
+    for (const auto &c : cases) {
+        const CommandLine line = parseCommandLine(c.arguments);
+        const std::string what = c.arguments.join(' ').toStdString();
+        EXPECT_EQ(line.version, c.version) << what;
+        EXPECT_EQ(line.replay, c.replay) << what;
+        EXPECT_EQ(!line.error.isEmpty(), c.error) << what;
+    }
+}
+
 TEST_F(SettingsWindowTest, ArenaChosenFromTheCommandLine)
 {
     writeBytes(file("moja.env"), "[ZK3 enviroment]\nname=Moja aréna\nversion=2\n");

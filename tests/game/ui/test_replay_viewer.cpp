@@ -81,7 +81,7 @@ TEST(CommandLine, OptionsAndMistakes)
         {{"zk3", "--replay=x.zkr"}, false, "x.zkr", false},
         {{"zk3", "--replay"}, false, "", true},
         {{"zk3", "--arena"}, false, "", true},
-        {{"zk3", "x.zkr"}, false, "", true},
+        {{"zk3", "x.zkr"}, false, "x.zkr", false}, // as a file manager opens a replay
     };
     for (const Case &c : cases) {
         const CommandLine line = parseCommandLine(c.args);
