@@ -1,10 +1,12 @@
 // Writes the default collections and arena into the program folder, so that a fresh build is
 // playable: blue.zki, green.zki, sound.zks, zem.zki, zem.zks, zem.env, and a second arena veza.env.
+// With --icons it writes the icons of the game and the editor instead, as an icon theme's folders.
 // Every picture and sound is generated here; the output is the same, byte for byte, on every run.
 #include "platform/core/error.h"
 #include "tools/assetgen/arena.h"
 #include "tools/assetgen/art_arena.h"
 #include "tools/assetgen/art_player.h"
+#include "tools/assetgen/icons.h"
 #include "tools/assetgen/sounds.h"
 
 #include <QDir>
@@ -14,8 +16,21 @@
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
+    if (argc == 5 && QByteArray(argv[1]) == "--icons") {
+        try {
+            writeIconTheme(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                           gameIcon());
+            writeIconTheme(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[4]),
+                           editorIcon());
+        } catch (const Error &e) {
+            std::fprintf(stderr, "assetgen: %s\n", qPrintable(e.text()));
+            return 1;
+        }
+        return 0;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: assetgen FOLDER\n");
+        std::fprintf(stderr, "usage: assetgen FOLDER\n"
+                             "       assetgen --icons FOLDER GAME_ICON EDITOR_ICON\n");
         return 2;
     }
     const QDir dir(QString::fromLocal8Bit(argv[1]));
