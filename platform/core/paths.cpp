@@ -79,7 +79,7 @@ QString locateFile(const QString &path)
         return path;
     for (const QString &folder : searchFolders()) {
         const QString candidate = QDir(folder).filePath(path);
-        if (QFileInfo::exists(candidate))
+        if (QFileInfo(candidate).isFile())
             return candidate;
     }
     return path;

@@ -86,6 +86,8 @@ TEST(ProgramFolders, BareNamesAreLookedUpBeyondTheWorkingFolderWhenInstalled)
     touch(defaults.filePath("zem.zki"));
     touch(defaults.filePath("tu.zki"));
     touch(defaults.filePath("sub/v.zki"));
+    QDir(user.path()).mkdir("priecinok.zki"); // a folder is no collection
+    touch(defaults.filePath("priecinok.zki"));
     const struct
     {
         QString name;
@@ -96,6 +98,7 @@ TEST(ProgramFolders, BareNamesAreLookedUpBeyondTheWorkingFolderWhenInstalled)
         {"obe.zki", user.filePath("obe.zki")}, // the user's before the defaults
         {"zem.zki", defaults.filePath("zem.zki")},
         {"sub/v.zki", defaults.filePath("sub/v.zki")},
+        {"priecinok.zki", defaults.filePath("priecinok.zki")},
         {"nikde.zki", "nikde.zki"},           // missing: as named, so its error names it so
         {"/nikde/zem.zki", "/nikde/zem.zki"}, // a full path is never looked for elsewhere
         {"", ""},
