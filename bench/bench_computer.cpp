@@ -1,11 +1,12 @@
 // What a computer player's thinking costs beside the tick it thinks for: duels of two computer
 // players on the default arenas (the files of the program folder, 1024 x 768, 16 ms ticks), the
 // step and each player's thinking timed apart in the same run. Prints the figures at the end.
-#include "bench/quiethost.h"
 #include "game/rules/ai/autopilot.h"
 #include "game/rules/gameloop.h"
 #include "game/rules/gamestate.h"
 #include "game/rules/matchsetup.h"
+#include "game/rules/quiethost.h"
+#include "game/rules/session.h"
 #include "game/rules/settingsfile.h"
 
 #include <QDir>
@@ -39,6 +40,27 @@ struct Figures
 };
 Figures figures[4];
 
+// A controller whose thinking is timed.
+class Timed : public Controller
+{
+public:
+    Timed(std::unique_ptr<Controller> inner, double &ns) : inner_(std::move(inner)), ns_(ns) {}
+    void decide(const GameState &gs, TickInput &input, int player) override
+    {
+        const auto start = Clock::now();
+        inner_->decide(gs, input, player);
+        ns_ += since(start);
+    }
+    std::unique_ptr<Controller> clone() const override
+    {
+        return std::make_unique<Timed>(inner_->clone(), ns_);
+    }
+
+private:
+    std::unique_ptr<Controller> inner_;
+    double &ns_;
+};
+
 // Plays duels of two computer players of `strength` until each has run 120 s of game time or
 // ended in a death, timing the step and the thinking of each tick.
 void duels(benchmark::State &state)
@@ -65,17 +87,22 @@ void duels(benchmark::State &state)
         gs.WaveList2.loadFromFile(s.players[1].sound);
         if (!setupMatch(gs, s, host))
             std::abort();
+        // The computers' thinking is timed apart from the rest of the tick.
+        double thinking = 0;
+        MatchSession session(gs, host);
+        for (int p = 0; p < 2; ++p)
+            session.setController(p, std::make_unique<Timed>(
+                                         computerController(gs, p, Strength(strength)), thinking));
         state.ResumeTiming();
         for (int ms = 0; ms < 120'000; ms += 16) {
             TickInput input;
             input.lagCount = 16;
             input.drawable = host.readyToDraw();
-            auto start = Clock::now();
-            computerKeys(gs, input);
-            const double think = since(start);
-            start = Clock::now();
-            const StepResult r = step(gs, input);
-            f.stepNs += since(start);
+            const auto start = Clock::now();
+            thinking = 0;
+            const StepResult r = session.advance(std::move(input), false);
+            const double think = thinking;
+            f.stepNs += since(start) - think;
             f.thinkNs += think;
             f.worstThinkNs = std::max(f.worstThinkNs, think);
             f.thinking.push_back(think);

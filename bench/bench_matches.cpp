@@ -3,11 +3,12 @@
 // and end as the game's, with two players who never press a key and with two computer players
 // ("Ťažký"), each match 2 s of game time or less, with the final frame drawn. The two sizes
 // should differ by far less than 2 MB: what a match allocates goes with it.
-#include "bench/quiethost.h"
 #include "game/rules/ai/autopilot.h"
 #include "game/rules/gameloop.h"
 #include "game/rules/gamestate.h"
 #include "game/rules/matchsetup.h"
+#include "game/rules/quiethost.h"
+#include "game/rules/session.h"
 #include "game/rules/settingsfile.h"
 
 #include <QDir>
@@ -47,16 +48,18 @@ void matches(benchmark::State &state)
             gs.rng.seed(unsigned(match));
             if (!setupMatch(gs, s, host))
                 std::abort();
+            MatchSession session(gs, host);
+            session.letComputersPlay(s);
             bool over = false;
             for (int ms = 0; ms < 2000 && !over; ms += 16) {
                 TickInput input;
                 input.lagCount = 16;
                 input.drawable = host.readyToDraw();
-                computerKeys(gs, input);
-                over = tick(gs, host, input, false).outcome == StepResult::Outcome::ending;
+                over =
+                    session.advance(std::move(input), false).outcome == StepResult::Outcome::ending;
             }
             if (!over)
-                endMatch(gs, host);
+                session.end();
             if (match == 100)
                 after100 = residentMegabytes();
         }

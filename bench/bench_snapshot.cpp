@@ -2,10 +2,10 @@
 // marks and shots): taking one, restoring one, and one step of the same duel in the same run, so
 // that the ratio to a step says what a rollback of several ticks costs. Reports the bytes a
 // snapshot holds.
-#include "bench/quiethost.h"
 #include "game/rules/gameloop.h"
 #include "game/rules/gamestate.h"
 #include "game/rules/matchsetup.h"
+#include "game/rules/quiethost.h"
 #include "game/rules/settingsfile.h"
 #include "game/rules/snapshot.h"
 #include "game/rules/sprites/tbod.h"

@@ -2,10 +2,10 @@
 // folder, then a scripted duel (both players moving, turning and firing every weapon) of which
 // only step() is timed, with the engine's grid and with the all-pairs collision scan. Prints the
 // median step and the ticks per second it allows.
-#include "bench/quiethost.h"
 #include "game/rules/gameloop.h"
 #include "game/rules/gamestate.h"
 #include "game/rules/matchsetup.h"
+#include "game/rules/quiethost.h"
 #include "game/rules/settingsfile.h"
 
 #include <QDir>

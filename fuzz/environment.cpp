@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Settings settings = firstRunSettings(QString());
     for (const OptionInfo &o : optionTable)
         settings.options.*o.field = true;
-    const fuzzworld::Match match(gs, settings.options);
+    fuzzworld::Match match(gs, settings.options);
     const EnvHeader header = readEnvHeader(ini, EnvHeader::gameDefaults());
     if (!gs.sys.tryFind(header.back))
         return 0; // setup ends: no background
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     } catch (const Error &) {
         return 0; // setup ends with the environment's message
     }
-    fuzzworld::createPlayersFrom(gs, settings);
-    fuzzworld::play(gs, 48);
+    match.createPlayers(settings);
+    fuzzworld::play(match, 48);
     return 0;
 }

@@ -1,7 +1,6 @@
 #include "fuzz/fuzzworld.h"
 
 #include "environment/envfile.h"
-#include "game/rules/ai/autopilot.h"
 #include "game/rules/envinstance.h"
 #include "game/rules/gameloop.h"
 #include "game/rules/matchsetup.h"
@@ -135,17 +134,18 @@ GameState &game()
     return *gs;
 }
 
-Match::Match(GameState &gs, const Options &options) : gs_(gs)
+Match::Match(GameState &gs, const Options &options) : gs_(gs), session_(gs, host_)
 {
-    clearMatch(gs);
-    static_cast<Options &>(gs) = options;
+    gs.screenWidth = 320;
+    gs.screenHeight = 240;
+    resetForMatch(gs, options);
+    host_.startDrawing();
     // Trails and blood are decoration that no file value steers, yet their marks' collisions
     // would cost most of every run: without them the fuzzer tries ten times the inputs.
     gs.fly = false;
     gs.krv = false;
+    // Every input starts from the same clocks and draws, whatever the one before left.
     gs.desktopMode = false;
-    gs.matchOver = false;
-    gs.bulletActive = false;
     gs.timeDivisor = 1;
     gs.totalTime = 0;
     gs.bulletStart = 0;
@@ -154,16 +154,13 @@ Match::Match(GameState &gs, const Options &options) : gs_(gs)
     gs.tickError.clear();
     gs.warningText.clear();
     gs.rng.seed(1);
-    gs.screenWidth = 320;
-    gs.screenHeight = 240;
-    gs.engine.setSurfaceSize(QSize(gs.screenWidth, gs.screenHeight));
+    createBackground(gs);
+}
 
-    TBackgroundSprite *background = gs.engine.create<TBackgroundSprite>();
-    gs.background = background;
-    background->image = gs.backgroundImage;
-    background->tiled = true;
-    background->collides = false;
-    background->setZ(-2);
+void Match::createPlayers(const Settings &settings)
+{
+    createMatchPlayers(gs_, settings);
+    session_.letComputersPlay(settings);
 }
 
 Match::~Match()
@@ -181,23 +178,9 @@ void addWall(GameState &gs)
     instantiateObject(gs, wall);
 }
 
-void createPlayersFrom(GameState &gs, const Settings &settings)
+void play(Match &match, int ticks)
 {
-    gs.stats1 = gs.ski ? statsFromSkills(settings.players[0].skills) : gs.defaultStats;
-    gs.stats2 = gs.ski ? statsFromSkills(settings.players[1].skills) : gs.defaultStats;
-    createPlayers(gs, matchName(settings.players[0]), matchName(settings.players[1]));
-    if (gs.cur)
-        createCursors(gs);
-    if (gs.dor)
-        createFinishers(gs);
-    const auto &w1 = settings.players[0].weapons, &w2 = settings.players[1].weapons;
-    initWeapons(gs, {w1[0], w1[1], w1[2], w2[0], w2[1], w2[2]});
-    startComputers(gs, {strength::fromNumber(settings.players[0].computer),
-                        strength::fromNumber(settings.players[1].computer)});
-}
-
-void play(GameState &gs, int ticks)
-{
+    GameState &gs = match.session().state();
     for (int t = 0; t < ticks; ++t) {
         TickInput input;
         input.lagCount = 16;
@@ -210,8 +193,7 @@ void play(GameState &gs, int ticks)
         if (t % 16 == 15)
             input.wheel = {std::int8_t(t % 32 == 15 ? -1 : 1)};
         // A player the settings give to the computer thinks over the same match.
-        computerKeys(gs, input);
-        const StepResult result = step(gs, input);
+        const StepResult result = match.session().advance(input, false);
         if (result.outcome == StepResult::Outcome::ending)
             break;
         // Every sprite tests every other each move: a crowd of debris and arrows costs the
@@ -219,7 +201,7 @@ void play(GameState &gs, int ticks)
         if (gs.engine.spriteCount() > maxSprites)
             break;
         if (t % 4 == 3)
-            renderFrame(gs, 60, input.lagCount);
+            match.session().drawFrame(input.lagCount);
     }
     // For whoever tends the corpora: did an input reach the match, and what did it do?
     static const bool verbose = qEnvironmentVariableIsSet("ZK3_FUZZ_VERBOSE");

@@ -5,6 +5,8 @@
 // reading and a short match.
 
 #include "game/rules/gamestate.h"
+#include "game/rules/quiethost.h"
+#include "game/rules/session.h"
 
 struct Settings;
 
@@ -30,20 +32,24 @@ public:
     Match(const Match &) = delete;
     Match &operator=(const Match &) = delete;
 
+    // Match setup after the environment, as the game's: stats, players, cursors and finishers
+    // as the options ask, the six weapon texts; the computer plays whom the settings give it.
+    void createPlayers(const Settings &settings);
+    // The ticks go through the session, as every match's do.
+    MatchSession &session() { return session_; }
+
 private:
     GameState &gs_;
+    QuietHost host_;
+    MatchSession session_;
 };
 
 // A solid wall at (100, 100), for the players to run into.
 void addWall(GameState &gs);
 
-// Match setup after the environment: stats from the skills (or the defaults without `ski`),
-// players, cursors and finishers as the options ask, and the six weapon texts.
-void createPlayersFrom(GameState &gs, const Settings &settings);
-
 // `ticks` ticks of 16 ms with both players steering, thrusting and firing in changing
 // patterns, drawing every fourth frame; stops when the match is over or the world holds more
 // than 300 sprites.
-void play(GameState &gs, int ticks);
+void play(Match &match, int ticks);
 
 } // namespace fuzzworld

@@ -64,15 +64,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         __builtin_trap();
 
     GameState &gs = fuzzworld::game();
-    const fuzzworld::Match match(gs, replay.settings.options);
+    fuzzworld::Match match(gs, replay.settings.options);
     fuzzworld::addWall(gs);
-    fuzzworld::createPlayersFrom(gs, replay.settings);
+    match.createPlayers(replay.settings);
     ReplayCursor cursor(replay);
     for (int tick = 0; tick < 64 && !cursor.atEnd() && !gs.matchOver; ++tick) {
         const TickInput input = cursor.take();
-        step(gs, input);
+        match.session().advance(input, false);
         if (input.drawable && tick % 8 == 0)
-            renderFrame(gs, 60, input.lagCount);
+            match.session().drawFrame(input.lagCount);
     }
     return 0;
 }

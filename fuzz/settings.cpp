@@ -55,10 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     const Settings settings = readSettings(IniFile(bytes, QStringLiteral("zarkul.ini")));
     GameState &gs = fuzzworld::game();
-    const fuzzworld::Match match(gs, settings.options);
+    fuzzworld::Match match(gs, settings.options);
     for (const EnvObject &o : objects)
         instantiateObject(gs, o);
-    fuzzworld::createPlayersFrom(gs, settings);
-    fuzzworld::play(gs, 48);
+    match.createPlayers(settings);
+    fuzzworld::play(match, 48);
     return 0;
 }

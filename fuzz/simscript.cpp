@@ -38,9 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     GameState &gs = fuzzworld::game();
     Settings settings = firstRunSettings(QString());
     settings.options.ski = true;
-    const fuzzworld::Match match(gs, settings.options);
+    fuzzworld::Match match(gs, settings.options);
     fuzzworld::addWall(gs);
-    fuzzworld::createPlayersFrom(gs, settings);
+    match.createPlayers(settings);
     int ticks = 0;
     std::vector<std::int8_t> wheel;
     for (const ScriptLine &line : script) {
@@ -56,9 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             input.lagCount = line.lag;
             input.keys = {keyStates(line.keys1), keyStates(line.keys2)};
             input.wheel.swap(wheel);
-            step(gs, input);
+            match.session().advance(std::move(input), false);
             if (ticks % 8 == 0)
-                renderFrame(gs, 60, line.lag);
+                match.session().drawFrame(line.lag);
         }
     }
     return 0;

@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProcess>
+#include <vector>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
@@ -84,10 +85,13 @@ TDisplay::~TDisplay()
 {
     if (panel_.display == this)
         panel_.display = nullptr;
-    // A game still open outlives the editor, as one started on its own would: its process is
-    // left to run (and its handle with it).
-    if (game_ && game_->state() != QProcess::NotRunning)
+    // A game still open outlives the editor, as one started on its own would: its handle is
+    // kept to the end of the program, since destroying it would end the game.
+    if (game_ && game_->state() != QProcess::NotRunning) {
+        static auto *const gamesLeftOpen = new std::vector<QProcess *>;
         game_->setParent(nullptr);
+        gamesLeftOpen->push_back(game_);
+    }
 }
 
 void TDisplay::FormCreate()

@@ -181,8 +181,6 @@ void clearMatch(GameState &gs)
     gs.bulletLabel = nullptr;
     gs.input.clear();
     gs.input1.clear();
-    for (auto &computer : gs.computers)
-        computer.reset();
     releasePreparedPictures();
 #ifdef __GLIBC__
     // A match frees pictures of megabytes (the surface, the background and its bullet-time

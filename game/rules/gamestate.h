@@ -1,6 +1,5 @@
 #pragma once
 
-#include "game/rules/ai/computer.h"
 #include "game/rules/options.h"
 #include "platform/core/images.h"
 #include "platform/core/keyboard.h"
@@ -8,6 +7,7 @@
 #include "platform/core/spriteengine.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <random>
 
@@ -85,9 +85,8 @@ struct MatchValues : Options
     // Size of the primary screen in pixels: the size of the arena.
     int screenWidth = 1024, screenHeight = 768;
 
-    // The computer players of this match, by player (none where a person plays). They only
-    // ever decide keys; see autopilot.h.
-    std::array<std::optional<ComputerPlayer>, 2> computers;
+    // Drawn by match setup from a copy of `rng` for the computer players' own generators.
+    std::array<std::uint32_t, 2> computerSeeds{};
 
     // Every Random(n) of the game draws from this one generator (seeded by the runner).
     std::mt19937 rng{1};

@@ -2,7 +2,6 @@
 
 #include "environment/arenanames.h"
 #include "environment/envfile.h"
-#include "game/rules/ai/autopilot.h"
 #include "game/rules/blend.h"
 #include "game/rules/envinstance.h"
 #include "game/rules/gameloop.h"
@@ -21,6 +20,7 @@
 #include <QPainter>
 #include <array>
 #include <memory>
+#include <random>
 
 namespace matchsetup {
 
@@ -141,39 +141,16 @@ void buildEnvironment(GameState &gs, MatchHost &host, const QString &path)
     // 256-colour tables matter only on palette displays; there are none here.
     gs.envwave.loadFromFile(header.sound);
 
-    TBackgroundSprite *background = gs.engine.create<TBackgroundSprite>();
-    gs.background = background;
-    background->image = gs.backgroundImage;
-    background->tiled = true;
-    background->collides = false;
-    background->setZ(-2);
+    createBackground(gs);
 
     host.showProgress(QStringLiteral("Vytváram prostredie..."));
     instantiateEnvironment(gs, ini);
 }
 
-// The players: stats, players, cursors, finishers, weapon slots.
+// The players, with the setup window's progress.
 void buildPlayers(GameState &gs, const Settings &settings, MatchHost &host)
 {
-    if (gs.ski) {
-        gs.stats1 = statsFromSkills(settings.players[0].skills);
-        gs.stats2 = statsFromSkills(settings.players[1].skills);
-    } else {
-        gs.stats1 = gs.defaultStats;
-        gs.stats2 = gs.defaultStats;
-    }
-    const SetupProgress progress = [&host](const QString &text) { host.showProgress(text); };
-    createPlayers(gs, matchName(settings.players[0]), matchName(settings.players[1]), progress);
-    if (gs.cur)
-        createCursors(gs, progress);
-    if (gs.dor)
-        createFinishers(gs, progress);
-
-    host.showProgress(QStringLiteral("Inicializujem zbrane..."));
-    const auto &w1 = settings.players[0].weapons, &w2 = settings.players[1].weapons;
-    initWeapons(gs, {w1[0], w1[1], w1[2], w2[0], w2[1], w2[2]});
-    startComputers(gs, {strength::fromNumber(settings.players[0].computer),
-                        strength::fromNumber(settings.players[1].computer)});
+    createMatchPlayers(gs, settings, [&host](const QString &text) { host.showProgress(text); });
 }
 
 void startSound(GameState &gs)
@@ -185,17 +162,58 @@ void startSound(GameState &gs)
 
 } // namespace
 
-bool setupMatch(GameState &gs, const Settings &settings, MatchHost &host)
+void resetForMatch(GameState &gs, const Options &options)
 {
     clearMatch(gs);
     gs.matchOver = false;
-    static_cast<Options &>(gs) = settings.options;
+    static_cast<Options &>(gs) = options;
     // Bullet time never carries over from the last match; a divisor set with the wheel does.
     if (gs.bulletActive) {
         gs.bulletActive = false;
         gs.timeDivisor = 1;
     }
     gs.engine.setSurfaceSize(QSize(gs.screenWidth, gs.screenHeight));
+}
+
+void createBackground(GameState &gs)
+{
+    TBackgroundSprite *background = gs.engine.create<TBackgroundSprite>();
+    gs.background = background;
+    background->image = gs.backgroundImage;
+    background->tiled = true;
+    background->collides = false;
+    background->setZ(-2);
+}
+
+void createMatchPlayers(GameState &gs, const Settings &settings, const SetupProgress &progress)
+{
+    if (gs.ski) {
+        gs.stats1 = statsFromSkills(settings.players[0].skills);
+        gs.stats2 = statsFromSkills(settings.players[1].skills);
+    } else {
+        gs.stats1 = gs.defaultStats;
+        gs.stats2 = gs.defaultStats;
+    }
+    createPlayers(gs, matchName(settings.players[0]), matchName(settings.players[1]), progress);
+    if (gs.cur)
+        createCursors(gs, progress);
+    if (gs.dor)
+        createFinishers(gs, progress);
+
+    if (progress)
+        progress(QStringLiteral("Inicializujem zbrane..."));
+    const auto &w1 = settings.players[0].weapons, &w2 = settings.players[1].weapons;
+    initWeapons(gs, {w1[0], w1[1], w1[2], w2[0], w2[1], w2[2]});
+    // Seeds for the computer players (a match session starts them), from a copy of the
+    // match's generator: not one draw is taken from the match.
+    std::mt19937 copy = gs.rng;
+    const std::uint32_t a = copy(), b = copy();
+    gs.computerSeeds = {a, b};
+}
+
+bool setupMatch(GameState &gs, const Settings &settings, MatchHost &host)
+{
+    resetForMatch(gs, settings.options);
 
     host.showProgress(QStringLiteral("Testujem kolekcie..."));
     try {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "game/rules/players.h"
+
 #include <QString>
 #include <QStringList>
 
 class MatchHost;
 struct GameState;
+struct Options;
 struct Settings;
 
 namespace matchsetup {
@@ -33,3 +36,15 @@ constexpr double bulletFactors[] = {1.0, 0.8, 0.6, 0.4, 0.2};
 // setup leaves the sprite world empty, the progress window hidden and the host back in its
 // settings mode.
 bool setupMatch(GameState &gs, const Settings &settings, MatchHost &host);
+
+// The parts of setup that a world built by other means (the fuzz targets') shares:
+// What every match starts from: an empty world with a surface of the screen's size, the options,
+// not over, and no bullet time (a divisor set with the wheel carries over).
+void resetForMatch(GameState &gs, const Options &options);
+// The arena's background under everything: gs.backgroundImage, tiled.
+void createBackground(GameState &gs);
+// The settings' players after the environment: stats (from the skills with `ski`), players,
+// cursors and finishers as the options ask, the weapon slots, and the seeds of the computer
+// players, drawn from a copy of the match's generator.
+void createMatchPlayers(GameState &gs, const Settings &settings,
+                        const SetupProgress &progress = {});

@@ -3,6 +3,7 @@
 #include "game/rules/gameloop.h"
 #include "game/rules/gamestate.h"
 #include "game/rules/matchhost.h"
+#include "game/ui/timebar.h"
 #include "platform/core/filereader.h"
 #include "platform/core/units.h"
 #include "platform/ui/dialogs.h"
@@ -61,7 +62,7 @@ private:
 };
 
 ReplayViewer::ReplayViewer(GameState &gs, const Replay &replay, const ReplaySources &sources)
-    : gs_(gs), replay_(replay), sources_(sources), match_(replay), cursor_(replay)
+    : gs_(gs), replay_(replay), sources_(sources), match_(replay)
 {
     setObjectName(QStringLiteral("replay"));
     setWindowTitle(QStringLiteral("Zarkul 3 – záznam"));
@@ -82,6 +83,7 @@ ReplayViewer::ReplayViewer(GameState &gs, const Replay &replay, const ReplaySour
     font.setPointSize(14);
     badge_->setFont(font);
     badge_->hide();
+    timeBar_ = new TimeBar(this);
     // Unlike the match timer, the viewer plays on without the focus, as a video does.
     timer_ = new QTimer(this);
     timer_->setTimerType(Qt::PreciseTimer);
@@ -103,6 +105,8 @@ bool ReplayViewer::start()
     setGeometry(area);
     if (!match_.setUp(gs_, *host_, sources_))
         return false;
+    // The recorded keys are the players' (a computer's too: it pressed them).
+    session_ = std::make_unique<MatchSession>(gs_, *host_);
     // A match recorded on another screen size is shown in the middle of this one.
     const QSize frame(gs_.screenWidth, gs_.screenHeight);
     view_->setGeometry(
@@ -113,6 +117,7 @@ bool ReplayViewer::start()
                                  "súbory sa od nahrávania zmenili."));
         return false;
     }
+    timeline_ = std::make_unique<ReplayTimeline>(replay_, match_, *session_);
     view_->present();
     raise();
     activateWindow();
@@ -124,17 +129,17 @@ bool ReplayViewer::start()
 
 void ReplayViewer::play(int milliseconds)
 {
-    if (finished_ || paused_)
+    if (finished_ || paused_ || !timeline_)
         return;
-    budget_ += qint64(milliseconds) * (fast_ ? 4 : 1);
+    budget_ += qint64(milliseconds) * speedQuarters() / 4;
     bool moved = false;
     int lastLag = 0;
-    while (!cursor_.atEnd() && std::max(cursor_.peek().lagCount, 0) <= budget_) {
-        const TickInput input = cursor_.take();
-        budget_ -= std::max(input.lagCount, 0);
-        host_->countTick(std::max(input.lagCount, 1));
-        const StepResult result = step(gs_, input);
-        if (const auto diverged = match_.check(gs_, cursor_.tickNumber())) {
+    while (!timeline_->atEnd() && std::max(timeline_->nextLag(), 0) <= budget_) {
+        const int lag = timeline_->nextLag();
+        budget_ -= std::max(lag, 0);
+        host_->countTick(std::max(lag, 1));
+        const StepResult result = timeline_->playTick(false);
+        if (const auto diverged = timeline_->diverged()) {
             exitCode_ = 3;
             finished_ = true;
             timer_->stop();
@@ -145,20 +150,46 @@ void ReplayViewer::play(int milliseconds)
             return;
         }
         if (result.outcome == StepResult::Outcome::ending) {
-            gs_.engine.render(); // the final frame, as the end of a match draws it
-            view_->present();
-            finish(1000);
+            finish(1000); // the session ended the match and showed its final frame
             return;
         }
         moved = moved || result.outcome == StepResult::Outcome::moved;
-        lastLag = input.lagCount;
+        lastLag = lag;
     }
-    if (moved) {
-        renderFrame(gs_, host_->frameRate(), lastLag);
-        view_->present();
-    }
-    if (cursor_.atEnd())
+    if (moved)
+        session_->drawFrame(lastLag);
+    timeBar_->follow(timeline_->position());
+    if (timeline_->atEnd())
         finish(1000);
+}
+
+void ReplayViewer::jumpTo(qint64 ms)
+{
+    if (finished_ || !timeline_)
+        return;
+    // What plays now belongs to another moment; the ticks run to the new one are not heard.
+    for (WaveList *list : {&gs_.WaveList1, &gs_.WaveList2, &gs_.envwave})
+        for (int i = 0; i < list->count(); ++i)
+            list->entry(i)->stop();
+    timeline_->seek(ms);
+    budget_ = 0;
+    if (const auto diverged = timeline_->diverged()) {
+        exitCode_ = 3;
+        finished_ = true;
+        timer_->stop();
+        showError(QStringLiteral("Záznam sa od ťahu %1 nezhoduje s hrou: hra alebo jej "
+                                 "súbory sa od nahrávania zmenili.")
+                      .arg(*diverged));
+        close();
+        return;
+    }
+    session_->drawFrame(0);
+}
+
+QString ReplayViewer::speedText() const
+{
+    static const char *const texts[] = {"¼×", "½×", "1×", "2×", "4×"};
+    return QString::fromUtf8(texts[speed_]);
 }
 
 void ReplayViewer::finish(int delayMs)
@@ -174,52 +205,51 @@ void ReplayViewer::showState()
 {
     if (paused_)
         badge_->setText(QStringLiteral("Pauza"));
-    else if (fast_)
-        badge_->setText(QStringLiteral("Rýchlo ×4"));
-    badge_->setVisible(paused_ || fast_);
+    else if (speed_ != 2)
+        badge_->setText(QStringLiteral("Rýchlosť ") + speedText());
+    badge_->setVisible(paused_ || speed_ != 2);
     badge_->adjustSize();
     badge_->move(width() - badge_->width() - 16, 16);
     badge_->raise();
+    if (timeline_)
+        timeBar_->present(timeline_->position(), timeline_->duration(), speedText(), paused_);
 }
 
 void ReplayViewer::keyPressEvent(QKeyEvent *event)
 {
     event->accept();
-    if (event->isAutoRepeat())
-        return;
+    const qint64 now = timeline_ ? timeline_->position() : 0;
     switch (event->key()) {
     case Qt::Key_Escape:
-        finish(0);
-        break;
+        if (!event->isAutoRepeat())
+            finish(0);
+        return;
     case Qt::Key_Space:
+        if (event->isAutoRepeat())
+            return;
         paused_ = !paused_;
         gs_.Sound.setPaused(paused_);
-        showState();
+        break;
+    case Qt::Key_Left:
+        jumpTo(now - jumpMs);
         break;
     case Qt::Key_Right:
-        fast_ = true;
-        showState();
+        jumpTo(now + jumpMs);
+        break;
+    case Qt::Key_Home:
+        jumpTo(0);
+        break;
+    case Qt::Key_Up:
+        speed_ = std::min(speed_ + 1, int(std::size(speeds)) - 1);
+        break;
+    case Qt::Key_Down:
+        speed_ = std::max(speed_ - 1, 0);
         break;
     default:
-        break;
+        return;
     }
-}
-
-void ReplayViewer::keyReleaseEvent(QKeyEvent *event)
-{
-    event->accept();
-    if (!event->isAutoRepeat() && event->key() == Qt::Key_Right) {
-        fast_ = false;
+    if (!finished_)
         showState();
-    }
-}
-
-void ReplayViewer::focusOutEvent(QFocusEvent *event)
-{
-    // The release of a held Right arrow happens elsewhere.
-    fast_ = false;
-    showState();
-    QWidget::focusOutEvent(event);
 }
 
 void ReplayViewer::closeEvent(QCloseEvent *event)

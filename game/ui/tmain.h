@@ -28,6 +28,8 @@ class QToolButton;
 class Tloadform;
 class GameTimer;
 class MatchHost;
+class MatchSession;
+class StepWatcher;
 class MatchView;
 class ReplayRecorder;
 class Tskiledit;
@@ -173,6 +175,10 @@ private:
     // Records every match into the replays folder of the user's data (the program folder).
     std::unique_ptr<ReplayRecorder> recorder_;
     void saveRecording();
+    // The match being played (from a successful setup until the next one), and its look at the
+    // end of the match, which keeps the replay.
+    std::unique_ptr<MatchSession> session_;
+    std::unique_ptr<StepWatcher> replaySaver_;
 
     std::array<QCheckBox *, optionTable.size()> optionBoxes_{}; // in optionTable's order
 

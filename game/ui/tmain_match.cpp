@@ -1,9 +1,9 @@
 // Match start and end of the main window: the window's side of match setup and the game loop.
-#include "game/rules/ai/autopilot.h"
 #include "game/rules/gameloop.h"
 #include "game/rules/gamestate.h"
 #include "game/rules/matchsetup.h"
 #include "game/rules/replay/recorder.h"
+#include "game/rules/session.h"
 #include "game/ui/matchview.h"
 #include "game/ui/tloadform.h"
 #include "game/ui/tmain.h"
@@ -215,9 +215,25 @@ void Tmain::Button1Click()
                 recorder.abandon();
         }
     } abandon{*recorder_, started};
+    session_.reset();
     started = setupMatch(state_, settings, *matchHost_);
     if (started) {
         recorder_->started(state_);
+        session_ = std::make_unique<MatchSession>(state_, *matchHost_);
+        for (int p = 0; p < 2; ++p)
+            session_->setController(p, keyboardKeys(keyTable));
+        // A player the computer steers gets its keys from it: the step and the replay see
+        // only keys.
+        session_->letComputersPlay(settings);
+        // The replay keeps the input the step took, and the state before the end clears it.
+        session_->addObserver(recorder_.get());
+        if (!replaySaver_)
+            replaySaver_ = std::make_unique<StepWatcher>(
+                [this](const TickInput &, const StepResult &r, const GameState &) {
+                    if (r.outcome == StepResult::Outcome::ending)
+                        saveRecording();
+                });
+        session_->addObserver(replaySaver_.get());
         activateWindow();
         raise();
         output->setFocus();
@@ -226,19 +242,13 @@ void Tmain::Button1Click()
 
 void Tmain::timerTimer(int lagCount)
 {
+    if (!session_)
+        return;
     TickInput input;
     input.lagCount = lagCount;
-    input.keys = {state_.input.read(keyTable), state_.input1.read(keyTable)};
     input.wheel.swap(pendingWheel_);
     input.drawable = matchHost_->readyToDraw();
-    // A player the computer steers gets its keys here: the step and the replay see only keys.
-    computerKeys(state_, input);
-    const StepResult result = step(state_, input);
-    // The replay keeps the input the step took, and the state before the end clears it.
-    recorder_->stepped(input, state_);
-    if (result.outcome == StepResult::Outcome::ending)
-        saveRecording();
-    finishTick(state_, *matchHost_, input, result);
+    session_->advance(std::move(input));
 }
 
 void Tmain::saveRecording()
@@ -263,5 +273,8 @@ void Tmain::endMatch()
 {
     saveRecording(); // the window closes during a match
     makeMatchParts();
-    ::endMatch(state_, *matchHost_);
+    if (session_)
+        session_->end();
+    else
+        ::endMatch(state_, *matchHost_);
 }

@@ -205,7 +205,7 @@ void WaveEntry::play()
 {
     if (hook_ && hook_->play)
         hook_->play(name_);
-    if (!buffer_)
+    if (!buffer_ || (hook_ && hook_->silent))
         return;
 
     auto addCopy = [this]() {

@@ -91,6 +91,7 @@ public:
     struct Hooks
     {
         std::function<void(const QString &name)> play, stop;
+        bool silent = false; // play requests are reported but not heard
     };
     using PlayHook = std::shared_ptr<Hooks>;
     void setPlayHook(PlayHook hook) { hook_ = std::move(hook); }
@@ -152,6 +153,9 @@ public:
     void setOnPlay(std::function<void(const QString &name)> hook) { hook_->play = std::move(hook); }
     // The same for every stop request (a video's sound is mixed from both).
     void setOnStop(std::function<void(const QString &name)> hook) { hook_->stop = std::move(hook); }
+    // While silent, play requests are reported as ever but start no sound: ticks that are run
+    // a second time (a seek, a rollback) do not play their sounds again.
+    void setSilent(bool silent) { hook_->silent = silent; }
 
 private:
     std::vector<WavePtr> entries_;

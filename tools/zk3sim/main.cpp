@@ -1,10 +1,11 @@
 // zk3-sim: runs a match with no window, with the game's own setup, loop and sprites, from a
 // script of ticks or from a recorded replay, and writes what happened as a CSV trace, pictures
 // or a video; or plays seeded tournaments of computer players.
-#include "game/rules/ai/autopilot.h"
 #include "game/rules/gamestate.h"
 #include "game/rules/matchsetup.h"
 #include "game/rules/replay/recorder.h"
+#include "game/rules/replay/statehash.h"
+#include "game/rules/session.h"
 #include "game/rules/settingsfile.h"
 #include "platform/core/error.h"
 #include "platform/core/ini.h"
@@ -21,6 +22,7 @@
 #include <QSaveFile>
 #include <cstdio>
 #include <optional>
+#include <random>
 
 namespace {
 
@@ -66,6 +68,79 @@ int runTournament(const Arguments &a)
     return simexit::ok;
 }
 
+// A script's ticks one after another, each with the wheel steps before it. A copy goes on from
+// where the original stands.
+class ScriptTicks
+{
+public:
+    explicit ScriptTicks(const std::vector<ScriptLine> &script) : script_(&script) {}
+    std::optional<TickInput> next()
+    {
+        while (line_ < script_->size()) {
+            const ScriptLine &line = (*script_)[line_];
+            if (repeat_ >= line.repeat) {
+                ++line_;
+                repeat_ = 0;
+                continue;
+            }
+            ++repeat_;
+            if (line.kind == ScriptLine::Kind::wheel) {
+                wheel_.push_back(std::int8_t(line.wheel));
+                continue;
+            }
+            TickInput input;
+            input.lagCount = line.lag;
+            input.keys = {keyStates(line.keys1), keyStates(line.keys2)};
+            input.wheel.swap(wheel_);
+            return input;
+        }
+        return std::nullopt;
+    }
+
+private:
+    const std::vector<ScriptLine> *script_;
+    std::size_t line_ = 0;
+    long long repeat_ = 0;
+    std::vector<std::int8_t> wheel_;
+};
+
+// --sync-test before tick `tickNumber` (whose input is `input`, the script's next after
+// `ahead`): a snapshot, `k` ticks, the snapshot restored and the same ticks again must give the
+// same state hashes; the snapshot is then restored for the tick itself. False (and said on
+// standard error) when they differ.
+bool syncTickAgain(MatchSession &session, const ScriptTicks &ahead, long long tickNumber, int k,
+                   bool drawable, const TickInput &input)
+{
+    const SessionSnapshot saved = session.snapshot();
+    const auto run = [&] {
+        std::vector<std::uint64_t> hashes;
+        ScriptTicks rest = ahead;
+        std::optional<TickInput> next = input;
+        for (int i = 0; i < k && next; ++i, next = rest.next()) {
+            next->drawable = drawable;
+            const StepResult r = session.rerun(std::move(*next));
+            hashes.push_back(matchStateHash(session.state()));
+            if (r.outcome == StepResult::Outcome::ending)
+                break;
+        }
+        return hashes;
+    };
+    const std::vector<std::uint64_t> first = run();
+    session.restore(saved);
+    const std::vector<std::uint64_t> second = run();
+    session.restore(saved);
+    if (first == second)
+        return true;
+    std::size_t at = 0;
+    while (at < std::min(first.size(), second.size()) && first[at] == second[at])
+        ++at;
+    std::fprintf(stderr,
+                 "zk3-sim: tick %lld run again from the snapshot before tick %lld (k = %d) took "
+                 "another course\n",
+                 tickNumber + (long long)at, tickNumber, k);
+    return false;
+}
+
 int runScript(const Arguments &a, const std::vector<ScriptLine> &script)
 {
     Settings settings = loadSettings(a);
@@ -94,37 +169,34 @@ int runScript(const Arguments &a, const std::vector<ScriptLine> &script)
     }
     recorder.started(gs);
 
-    bool over = false;
-    long long ticks = 0, failedTicks = 0;
-    QString firstFailure;
+    // The computer's keys replace the script's for a player it plays; the recorder keeps them.
+    MatchSession session(gs, host);
+    session.letComputersPlay(settings);
     std::optional<Replay> replay;
-    std::vector<std::int8_t> wheel;
-    for (const ScriptLine &line : script) {
-        for (long long r = 0; r < line.repeat && !over; ++r) {
-            if (line.kind == ScriptLine::Kind::wheel) {
-                wheel.push_back(std::int8_t(line.wheel));
-                continue;
-            }
-            TickInput input;
-            input.lagCount = line.lag;
-            input.keys = {keyStates(line.keys1), keyStates(line.keys2)};
-            input.wheel.swap(wheel);
-            input.drawable = host.readyToDraw();
-            // A computer player's keys replace the script's; the recorder keeps them.
-            computerKeys(gs, input);
-            const StepResult result = output.tick(host, input, [&](const StepResult &stepped) {
-                recorder.stepped(input, gs);
-                // The last hash is of the state the match ended in, before the end clears
-                // it.
-                if (stepped.outcome == StepResult::Outcome::ending && recorder.isRecording())
-                    replay = recorder.finish(gs);
-            });
-            ++ticks;
-            if (result.outcome == StepResult::Outcome::failed && failedTicks++ == 0)
-                firstFailure = QStringLiteral("tick %1: %2").arg(ticks).arg(result.error);
-            over = result.outcome == StepResult::Outcome::ending;
-        }
-        if (over)
+    session.addObserver(&recorder);
+    // The last hash is of the state the match ended in, before the end clears it.
+    StepWatcher finisher([&](const TickInput &, const StepResult &stepped, const GameState &) {
+        if (stepped.outcome == StepResult::Outcome::ending && recorder.isRecording())
+            replay = recorder.finish(gs);
+    });
+    session.addObserver(&finisher);
+    session.addObserver(&output);
+
+    long long tickNumber = 0, failedTicks = 0;
+    QString firstFailure;
+    std::mt19937 pickRunLength(a.seed);
+    ScriptTicks ticks(script);
+    while (std::optional<TickInput> input = ticks.next()) {
+        ++tickNumber;
+        input->drawable = host.readyToDraw();
+        if (a.syncTest && !syncTickAgain(session, ticks, tickNumber, int(pickRunLength() % 8) + 1,
+                                         input->drawable, *input))
+            return simexit::diverged;
+        host.countTick(std::max(input->lagCount, 1));
+        const StepResult result = session.advance(std::move(*input), output.drawing());
+        if (result.outcome == StepResult::Outcome::failed && failedTicks++ == 0)
+            firstFailure = QStringLiteral("tick %1: %2").arg(tickNumber).arg(result.error);
+        if (result.outcome == StepResult::Outcome::ending)
             break;
     }
     output.finish();

@@ -3,6 +3,7 @@
 #include "game/rules/gamestate.h"
 #include "game/rules/replay/playback.h"
 #include "game/rules/replay/replay.h"
+#include "game/rules/session.h"
 #include "tools/zk3sim/simargs.h"
 #include "tools/zk3sim/simhost.h"
 #include "tools/zk3sim/simrun.h"
@@ -83,12 +84,17 @@ int runReplay(const Arguments &a)
     qint64 now = 0;
     std::optional<std::uint32_t> diverged = match.check(gs, 0);
     ReplayCursor cursor(*replay);
+    MatchSession session(gs, host);
+    StepWatcher checker([&](const TickInput &, const StepResult &, const GameState &) {
+        diverged = match.check(gs, cursor.tickNumber());
+    });
+    session.addObserver(&checker);
+    session.addObserver(&output);
     while (!diverged && !cursor.atEnd()) {
         const TickInput input = cursor.take();
         now += std::max(input.lagCount, 0);
-        const StepResult result = output.tick(host, input, [&](const StepResult &) {
-            diverged = match.check(gs, cursor.tickNumber());
-        });
+        host.countTick(std::max(input.lagCount, 1));
+        const StepResult result = session.advance(input, output.drawing());
         for (const SoundCall &c : output.calls())
             sounds.push_back({now, c});
         if (result.outcome == StepResult::Outcome::ending)
@@ -105,6 +111,10 @@ int runReplay(const Arguments &a)
         video.fps = a.fps;
         if (a.screenGiven)
             video.size = QSize(a.width, a.height);
+        if (a.fromSeconds >= 0)
+            video.fromMs = qint64(a.fromSeconds * 1000);
+        if (a.toSeconds >= 0)
+            video.toMs = qint64(a.toSeconds * 1000);
         exportVideo(*replay, sources, sounds, gs, video);
     }
     return simexit::ok;

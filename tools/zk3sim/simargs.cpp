@@ -9,15 +9,17 @@ namespace {
 
 const char *const usage =
     "usage: zk3-sim --settings FILE [--env FILE] [--screen WxH] [--seed N] --script FILE\n"
-    "               [--record FILE.zkr] [--ai1 LEVEL] [--ai2 LEVEL] [OUTPUTS]\n"
+    "               [--record FILE.zkr] [--ai1 LEVEL] [--ai2 LEVEL] [--sync-test] [OUTPUTS]\n"
     "       zk3-sim --replay FILE.zkr [--files DIR] [--force] [OUTPUTS]\n"
-    "               [--video OUT.mp4|OUT.webm [--screen WxH] [--fps N]]\n"
+    "               [--video OUT.mp4|OUT.webm [--screen WxH] [--fps N] [--from S] [--to S]]\n"
     "       zk3-sim --tournament N [--ai1 WHO] [--ai2 WHO] [--settings FILE] [--env FILE]\n"
     "               [--seed N] [--limit SECONDS] [--lag MS] [--weapons random|settings] [--each]\n"
     "       zk3-sim --help | --version\n"
     "OUTPUTS: [--trace FILE] [--frame FILE.png] [--frames DIR --every N]\n"
     "Script lines: LAG KEYS1 KEYS2 [xN]  (keys from UDLR123, - for none; # comments)\n"
     "              wheel +1 | wheel -1 [xN]  (one wheel step up / down)\n"
+    "--sync-test: pred každým ťahom snímka, 1 až 8 ťahov, snímka späť a tie isté ťahy znova\n"
+    "              musia dať ten istý stav (inak návratový kód 3)\n"
     "--ai1, --ai2 LEVEL: hráča 1 / 2 ovláda počítač namiesto kláves zo skriptu (skript dáva\n"
     "              naďalej lag): 1 Ľahký, 2 Stredný, 3 Ťažký\n"
     "--tournament N: N zápasov so semienkami seed, seed+1, ...; strany sa striedajú; vypíše\n"
@@ -47,6 +49,10 @@ Arguments parseArguments(const QStringList &args)
         const QString &option = args[i];
         if (option == QLatin1String("--force")) {
             a.force = true;
+            continue;
+        }
+        if (option == QLatin1String("--sync-test")) {
+            a.syncTest = true;
             continue;
         }
         if (option == QLatin1String("--each")) {
@@ -105,6 +111,10 @@ Arguments parseArguments(const QStringList &args)
         } else if (option == QLatin1String("--weapons")) {
             ok = value == QLatin1String("random") || value == QLatin1String("settings");
             a.randomWeapons = value == QLatin1String("random");
+        } else if (option == QLatin1String("--from") || option == QLatin1String("--to")) {
+            double &at = option == QLatin1String("--from") ? a.fromSeconds : a.toSeconds;
+            at = value.toDouble(&ok);
+            ok = ok && at >= 0 && at <= 1e7;
         } else if (option == QLatin1String("--fps")) {
             a.fps = value.toInt(&ok);
             ok = ok && a.fps >= 1 && a.fps <= 240;
@@ -140,11 +150,17 @@ Arguments parseArguments(const QStringList &args)
     if (!a.replay.isEmpty()) {
         if (aiGiven[0] || aiGiven[1])
             usageError(QStringLiteral("--replay plays the recorded keys: no --ai1 or --ai2"));
+        if (a.syncTest)
+            usageError(QStringLiteral("--sync-test runs a script"));
         if (!a.settings.isEmpty() || !a.script.isEmpty() || !a.env.isEmpty() || !a.record.isEmpty())
             usageError(QStringLiteral("--replay takes its settings, arena and ticks from the "
                                       "replay: no --settings, --script, --env or --record"));
         if (a.screenGiven && a.video.isEmpty())
             usageError(QStringLiteral("with --replay, --screen sizes the video (--video)"));
+        if ((a.fromSeconds >= 0 || a.toSeconds >= 0) && a.video.isEmpty())
+            usageError(QStringLiteral("--from and --to cut the video (--video)"));
+        if (a.fromSeconds >= 0 && a.toSeconds >= 0 && a.toSeconds <= a.fromSeconds)
+            usageError(QStringLiteral("--to must come after --from"));
         if (!a.video.isEmpty() && !a.video.endsWith(QLatin1String(".mp4")) &&
             !a.video.endsWith(QLatin1String(".webm")))
             usageError(QStringLiteral("--video writes OUT.mp4 or OUT.webm"));

@@ -14,11 +14,16 @@ struct Arguments
     QString settings, env, script, record;
     QString replay, files, video;
     bool force = false;
+    // --sync-test: before every tick of a script, a snapshot, k ticks (1 to 8), the snapshot
+    // restored and the same ticks again must give the same state hashes.
+    bool syncTest = false;
     OutputOptions output;
     int width = 1024, height = 768; // the arena (script) or the video (replay)
     bool screenGiven = false;
     unsigned seed = 1;
     int fps = 60;
+    // --from / --to SECONDS: the clip of the video; -1 for the start and the end.
+    double fromSeconds = -1, toSeconds = -1;
     std::array<int, 2> computer{}; // --ai1, --ai2 of a script: the strengths; 0 the script's keys
     // Tournament mode.
     int tournament = 0;

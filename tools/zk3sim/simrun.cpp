@@ -5,7 +5,6 @@
 #include "game/rules/sprites/tplayer.h"
 #include "game/rules/sprites/tstrela.h"
 #include "platform/core/error.h"
-#include "tools/zk3sim/simhost.h"
 
 #include <QDir>
 
@@ -83,16 +82,14 @@ MatchOutput::MatchOutput(GameState &gs, const OutputOptions &options)
         throw Error(QStringLiteral("Cannot make the folder '%1'").arg(options.frames));
 }
 
-StepResult MatchOutput::tick(SimHost &host, const TickInput &input,
-                             const std::function<void(const StepResult &)> &afterStep, bool draw)
+void MatchOutput::beginning(const TickInput &)
 {
     ++tickNumber_;
     calls_.clear();
-    host.countTick(std::max(input.lagCount, 1));
-    StepResult result = step(gs_, input);
-    if (afterStep)
-        afterStep(result);
-    result = finishTick(gs_, host, input, result, drawing_ || draw);
+}
+
+void MatchOutput::finished(const TickInput &input, const StepResult &result, const GameState &)
+{
     if (trace_)
         writeRow(input.lagCount, result.moveCount);
     if (!options_.frames.isEmpty() && tickNumber_ % options_.every == 0)
@@ -100,7 +97,6 @@ StepResult MatchOutput::tick(SimHost &host, const TickInput &input,
             gs_.engine.surface(),
             QDir(options_.frames)
                 .filePath(QStringLiteral("frame%1.png").arg(tickNumber_, 6, 10, QLatin1Char('0'))));
-    return result;
 }
 
 void MatchOutput::writeRow(int lag, int moveCount)

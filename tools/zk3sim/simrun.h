@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/rules/gameloop.h"
+#include "game/rules/session.h"
 
 #include <QFile>
 #include <QString>
@@ -10,7 +11,6 @@
 #include <optional>
 #include <vector>
 
-class SimHost;
 class WaveList;
 struct GameState;
 
@@ -30,8 +30,9 @@ struct SoundCall
 };
 
 // The runner's view of a match in progress: the sound requests of each tick, the trace rows
-// and the pictures. Made before setup (it listens to the sound lists from then on).
-class MatchOutput
+// and the pictures. Made before setup (it listens to the sound lists from then on); an observer
+// of the match session from the first tick on.
+class MatchOutput : public MatchObserver
 {
 public:
     MatchOutput(GameState &gs, const OutputOptions &options);
@@ -41,12 +42,9 @@ public:
     // The sound requests of the tick just run, in order.
     const std::vector<SoundCall> &calls() const { return calls_; }
 
-    // One tick as the runner runs it: the frame-rate count, the step, `afterStep` (a recorder
-    // or a replay's check looks at the state there), then the end of the match or the frame
-    // (drawn when pictures are asked for or `draw` is set); then the trace row and the frames.
-    StepResult tick(SimHost &host, const TickInput &input,
-                    const std::function<void(const StepResult &)> &afterStep = {},
-                    bool draw = false);
+    void beginning(const TickInput &input) override;
+    // After the end of the match or the frame: the trace row and the frames.
+    void finished(const TickInput &input, const StepResult &result, const GameState &) override;
     // Flushes the trace and writes the last frame.
     void finish();
 

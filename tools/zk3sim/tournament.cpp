@@ -4,6 +4,7 @@
 #include "game/rules/gameloop.h"
 #include "game/rules/gamestate.h"
 #include "game/rules/matchsetup.h"
+#include "game/rules/session.h"
 #include "game/rules/sprites/tplayer.h"
 #include "game/rules/weapons.h"
 #include "platform/core/error.h"
@@ -111,6 +112,11 @@ TournamentResult playTournament(const Settings &base, const TournamentOptions &o
         gs.timeDivisor = 1;
         if (!setupMatch(gs, settings, host))
             throw Error(host.failure);
+        MatchSession session(gs, host);
+        session.letComputersPlay(settings);
+        for (int p = 0; p < 2; ++p)
+            if (side[p] == Contender::baseline)
+                session.setController(p, baselineController());
 
         int elapsed = 0;
         Winner winner = Winner::none;
@@ -119,11 +125,7 @@ TournamentResult playTournament(const Settings &base, const TournamentOptions &o
             TickInput input;
             input.lagCount = options.lag;
             input.drawable = host.readyToDraw();
-            for (int p = 0; p < 2; ++p)
-                if (side[p] == Contender::baseline)
-                    input.keys[std::size_t(p)] = baselineKeys(gs, p);
-            computerKeys(gs, input);
-            const StepResult r = tick(gs, host, input, false);
+            const StepResult r = session.advance(std::move(input), false);
             if (r.outcome == StepResult::Outcome::ending) {
                 over = true;
                 break;
@@ -133,7 +135,7 @@ TournamentResult playTournament(const Settings &base, const TournamentOptions &o
                 winner = winnerOf(gs);
         }
         if (!over)
-            endMatch(gs, host);
+            session.end();
         ++result.matches;
         result.totalMs += elapsed;
         if (over) {

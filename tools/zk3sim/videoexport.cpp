@@ -2,6 +2,7 @@
 
 #include "game/rules/gamestate.h"
 #include "game/rules/replay/playback.h"
+#include "game/rules/session.h"
 #include "platform/core/error.h"
 #include "tools/zk3sim/simhost.h"
 
@@ -207,12 +208,26 @@ void exportVideo(const Replay &replay, const ReplaySources &sources,
                  const std::vector<TimedSoundCall> &calls, GameState &played,
                  const VideoOptions &options)
 {
-    const qint64 duration = replay.durationMs() + (replay.endedByDeath ? finalFrameMs : 0);
+    const qint64 whole = replay.durationMs() + (replay.endedByDeath ? finalFrameMs : 0);
+    const qint64 from = std::clamp<qint64>(options.fromMs, 0, whole);
+    const qint64 to = options.toMs < 0 ? whole : std::clamp<qint64>(options.toMs, from, whole);
+    const qint64 duration = to - from;
+    if (duration <= 0)
+        throw Error(QStringLiteral("The clip from %1 s is beyond the match's end (%2 s)")
+                        .arg(from / 1000.0)
+                        .arg(whole / 1000.0));
     QTemporaryDir temporary;
     if (!temporary.isValid())
         throw Error(QStringLiteral("Cannot make a temporary folder for the video's sound"));
     const QString audio = temporary.filePath(QStringLiteral("sound.wav"));
-    writeWav(audio, mixMatchSound(played, calls, duration, options.sampleRate), options.sampleRate);
+    // The whole match's sound, so that a sound begun before the clip still sounds in it.
+    std::vector<qint16> sound = mixMatchSound(played, calls, whole, options.sampleRate);
+    const auto sampleAt = [&](qint64 ms) {
+        return std::size_t(2 * samplesAt(ms, options.sampleRate));
+    };
+    sound = std::vector<qint16>(sound.begin() + qsizetype(std::min(sampleAt(from), sound.size())),
+                                sound.begin() + qsizetype(std::min(sampleAt(to), sound.size())));
+    writeWav(audio, sound, options.sampleRate);
 
     // The match again, from the start, this time drawn.
     GameState gs;
@@ -231,9 +246,9 @@ void exportVideo(const Replay &replay, const ReplaySources &sources,
     Ffmpeg ffmpeg(frame, video, options.fps, audio, options.path);
     Progress progress(frames);
 
-    // Frame k shows the match at k / fps seconds: the state after every tick up to then.
+    // Frame k shows the match at `from` + k / fps seconds: the state after every tick up to then.
     const QImage &surface = gs.engine.surface();
-    const auto frameTime = [&options](qint64 k) { return k * 1000 / options.fps; };
+    const auto frameTime = [&options, from](qint64 k) { return from + k * 1000 / options.fps; };
     qint64 next = 0;
     const auto emitUntil = [&](qint64 ms) {
         for (; next < frames && frameTime(next) < ms; ++next) {
@@ -252,20 +267,31 @@ void exportVideo(const Replay &replay, const ReplaySources &sources,
         return cursor.atEnd() ? std::numeric_limits<qint64>::max()
                               : now + std::max(cursor.peek().lagCount, 0);
     };
+    MatchSession session(gs, host);
+    session.addObserver(&output);
     qint64 now = 0;
     emitUntil(nextTime(now));
+    // Before the clip nothing is drawn; its first frame is drawn whatever the tick did.
+    int lastLag = 0;
+    bool drawnInClip = from == 0;
     while (!cursor.atEnd()) {
         const TickInput input = cursor.take();
         now += std::max(input.lagCount, 0);
-        const StepResult result = output.tick(host, input);
+        host.countTick(std::max(input.lagCount, 1));
+        const StepResult result = session.advance(input, false);
+        if (result.outcome == StepResult::Outcome::moved)
+            lastLag = input.lagCount;
         // A frame is drawn only when one is due before the next tick; a tick that did not
         // move leaves the last frame, as on the screen (the end of a match draws its own).
         const qint64 until = nextTime(now);
         if (next < frames && frameTime(next) < until &&
-            result.outcome == StepResult::Outcome::moved)
-            renderFrame(gs, host.frameRate(), input.lagCount);
+            result.outcome != StepResult::Outcome::ending &&
+            (result.outcome == StepResult::Outcome::moved || !drawnInClip)) {
+            session.drawFrame(lastLag);
+            drawnInClip = true;
+        }
         emitUntil(until);
-        if (result.outcome == StepResult::Outcome::ending)
+        if (result.outcome == StepResult::Outcome::ending || next >= frames)
             break;
     }
     emitUntil(std::numeric_limits<qint64>::max());

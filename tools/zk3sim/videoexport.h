@@ -16,6 +16,8 @@ struct VideoOptions
     QSize size;   // of the video; empty: the recorded screen (rounded down to even sides)
     int fps = 60;
     int sampleRate = 48000;
+    // The clip, in milliseconds of the match (the end beyond it is the match's end).
+    qint64 fromMs = 0, toMs = -1;
 };
 
 // A sound request and the game time (milliseconds since the match began) of its tick.
@@ -31,7 +33,7 @@ struct TimedSoundCall
 std::vector<qint16> mixMatchSound(GameState &gs, const std::vector<TimedSoundCall> &calls,
                                   qint64 durationMs, int sampleRate);
 
-// Renders every frame of the replay at the recorded timing (the state after the last tick
+// Renders every frame of the replay's clip at the recorded timing (the state after the last tick
 // that happened by each frame's time; the final frame stays a second after a death) and pipes
 // them with the mixed sound to ffmpeg. A progress line runs on the terminal. Throws Error when
 // ffmpeg cannot be started or fails.

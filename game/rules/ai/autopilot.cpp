@@ -4,6 +4,7 @@
 #include "game/rules/ai/motion.h"
 #include "game/rules/gameloop.h"
 #include "game/rules/gamestate.h"
+#include "game/rules/session.h"
 #include "game/rules/sprites/tplayer.h"
 #include "platform/core/units.h"
 
@@ -11,39 +12,63 @@
 #include <cmath>
 #include <numbers>
 
-void startComputers(GameState &gs, const std::array<Strength, 2> &strengths)
+namespace {
+
+class ComputerController : public Controller
 {
-    // A copy of the match's generator gives the seeds: the same match seed, the same computer
-    // players, and not one draw taken from the match.
-    std::mt19937 copy = gs.rng;
-    const std::uint32_t a = copy(), b = copy();
-    for (int i = 0; i < 2; ++i) {
-        auto &slot = gs.computers[std::size_t(i)];
-        slot.reset();
-        if (strengths[std::size_t(i)] == Strength::person)
-            continue;
-        std::seed_seq seq{a, b, std::uint32_t(i), 0x7a6b33u};
-        std::uint32_t seed = 0;
-        seq.generate(&seed, &seed + 1);
-        slot.emplace(strengths[std::size_t(i)], i, seed);
+public:
+    ComputerController(Strength strength, int player, std::uint32_t seed)
+        : computer_(strength, player, seed)
+    {
     }
+    void decide(const GameState &gs, TickInput &input, int player) override
+    {
+        // A computer player's keys are its own: what is pressed at the keyboard for it never
+        // reaches the match, not even on ticks it does not think on.
+        KeyStates &keys = input.keys[std::size_t(player)];
+        keys = KeyStates();
+        if (!input.drawable || gs.matchOver)
+            return;
+        // The divisor the step will use: the wheel turns it first.
+        const int divisor =
+            std::max(divisorAfterWheel(std::max(gs.timeDivisor, 1), input.wheel), 1);
+        keys = computer_.think(gs, units::div(std::max(input.lagCount, 0), divisor));
+    }
+    std::unique_ptr<Controller> clone() const override
+    {
+        return std::make_unique<ComputerController>(*this);
+    }
+
+private:
+    ComputerPlayer computer_;
+};
+
+class BaselineController : public Controller
+{
+public:
+    void decide(const GameState &gs, TickInput &input, int player) override
+    {
+        input.keys[std::size_t(player)] = baselineKeys(gs, player);
+    }
+    std::unique_ptr<Controller> clone() const override
+    {
+        return std::make_unique<BaselineController>();
+    }
+};
+
+} // namespace
+
+std::unique_ptr<Controller> computerController(const GameState &gs, int player, Strength strength)
+{
+    std::seed_seq seq{gs.computerSeeds[0], gs.computerSeeds[1], std::uint32_t(player), 0x7a6b33u};
+    std::uint32_t seed = 0;
+    seq.generate(&seed, &seed + 1);
+    return std::make_unique<ComputerController>(strength, player, seed);
 }
 
-void computerKeys(GameState &gs, TickInput &input)
+std::unique_ptr<Controller> baselineController()
 {
-    // A computer player's keys are its own: what is pressed at the keyboard for it never
-    // reaches the match, not even on ticks it does not think on.
-    for (std::size_t i = 0; i < 2; ++i)
-        if (gs.computers[i])
-            input.keys[i] = KeyStates();
-    if (!input.drawable || gs.matchOver)
-        return;
-    // The divisor the step will use: the wheel turns it first.
-    const int divisor = std::max(divisorAfterWheel(std::max(gs.timeDivisor, 1), input.wheel), 1);
-    const int moveCount = units::div(std::max(input.lagCount, 0), divisor);
-    for (std::size_t i = 0; i < 2; ++i)
-        if (gs.computers[i])
-            input.keys[i] = gs.computers[i]->think(gs, moveCount);
+    return std::make_unique<BaselineController>();
 }
 
 KeyStates baselineKeys(const GameState &gs, int player)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/rules/replay/replay.h"
+#include "game/rules/session.h"
 
 #include <QDateTime>
 #include <QString>
@@ -17,7 +18,7 @@ std::uint32_t clockSeed();
 //   begin() before match setup (the match takes over the divisor, game time and bullet time
 //   of the run so far), started() once setup succeeded, stepped() after every step, and
 //   finish() when the match ends or the window closes during it.
-class ReplayRecorder
+class ReplayRecorder : public MatchObserver
 {
 public:
     // Seeds the generator with `seed` and notes what the match inherits.
@@ -50,6 +51,12 @@ public:
         replay_.ticks.push_back(t);
         if (replay_.ticks.size() % replaylimits::hashInterval == 0)
             hash(gs);
+    }
+
+    // As an observer of a match session.
+    void stepped(const TickInput &input, const StepResult &, const GameState &gs) override
+    {
+        stepped(input, gs);
     }
 
     // The match ended (by a death, or the window closed): the last hash, and the replay.

@@ -87,15 +87,15 @@ struct Replay
 class ReplayCursor
 {
 public:
-    explicit ReplayCursor(const Replay &replay) : replay_(replay) {}
-    bool atEnd() const { return next_ >= replay_.ticks.size(); }
+    explicit ReplayCursor(const Replay &replay) : replay_(&replay) {}
+    bool atEnd() const { return next_ >= replay_->ticks.size(); }
     // The number of ticks taken so far (the tick number of the last one).
     std::uint32_t tickNumber() const { return std::uint32_t(next_); }
-    const ReplayTick &peek() const { return replay_.ticks[next_]; }
+    const ReplayTick &peek() const { return replay_->ticks[next_]; }
     TickInput take();
 
 private:
-    const Replay &replay_;
+    const Replay *replay_;
     std::size_t next_ = 0;
     std::size_t wheelAt_ = 0;
 };

@@ -341,14 +341,14 @@ qint64 Replay::durationMs() const
 
 TickInput ReplayCursor::take()
 {
-    const ReplayTick &t = replay_.ticks[next_++];
+    const ReplayTick &t = replay_->ticks[next_++];
     TickInput input;
     input.lagCount = t.lagCount;
     input.keys = {t.keys1, t.keys2};
     input.drawable = t.drawable;
-    const std::size_t end = std::min(wheelAt_ + t.wheelCount, replay_.wheel.size());
-    input.wheel.assign(replay_.wheel.begin() + qsizetype(wheelAt_),
-                       replay_.wheel.begin() + qsizetype(end));
+    const std::size_t end = std::min(wheelAt_ + t.wheelCount, replay_->wheel.size());
+    input.wheel.assign(replay_->wheel.begin() + qsizetype(wheelAt_),
+                       replay_->wheel.begin() + qsizetype(end));
     wheelAt_ = end;
     return input;
 }

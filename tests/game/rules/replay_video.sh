@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A recorded match exported as a video by zk3-sim: as long as the match (every tick's lag, and
-# the last second after a death), with a video and a sound track, and the sound is not silent.
+# the last second after a death), with a video and a sound track, and the sound is not silent;
+# and a clip of it cut with --from and --to.
 # Usage: replay_video.sh PROGRAM_DIR
 set -euo pipefail
 bin=$(cd "$1" && pwd)
@@ -47,4 +48,23 @@ duration=$(ffprobe -v error -show_entries format=duration -of csv=p=0 match.webm
 near "$duration" "$length" 0.1 || { echo "match.webm lasts $duration s" >&2; exit 1; }
 size=$(ffprobe -v error -select_streams v:0 -show_entries stream=width,height -of csv=p=0 match.webm)
 [ "$size" = "1024,768" ] || { echo "match.webm is $size" >&2; exit 1; }
-echo "videos of $duration s (the match $length s) with sound (RMS $rms)"
+# A clip from 3.5 s to 5.5 s: two seconds, its sound the match's over that stretch (the machine
+# gun fires through it), and its last frame the full video's frame at 5.5 s.
+"$bin/zk3-sim" --replay match.zkr --video clip.mp4 --screen 640x360 --fps 30 --from 3.5 --to 5.5
+clip=$(ffprobe -v error -show_entries format=duration -of csv=p=0 clip.mp4)
+near "$clip" 2.0 0.1 || { echo "clip.mp4 lasts $clip s" >&2; exit 1; }
+ffmpeg -v error -i clip.mp4 -vn -ac 1 -ar 22050 clip.wav
+rms=$(sox clip.wav -n stat 2>&1 | awk '/RMS +amplitude/ {print $3}')
+awk -v r="$rms" 'BEGIN { exit !(r > 0.005) }' || { echo "the clip is silent (RMS $rms)" >&2; exit 1; }
+ffmpeg -v error -sseof -0.04 -i clip.mp4 -frames:v 1 -f rawvideo -pix_fmt gray -s 64x36 end.gray
+ffmpeg -v error -ss 5.45 -i match.mp4 -frames:v 1 -f rawvideo -pix_fmt gray -s 64x36 same.gray
+diff=$(cmp -l end.gray same.gray | awk '{ d = $2 - $3; s += (d < 0 ? -d : d) } END { print s / 2304 + 0 }')
+awk -v d="$diff" 'BEGIN { exit !(d < 12) }' ||
+  { echo "the clip's last frame is not the match at 5.5 s (mean difference $diff)" >&2; exit 1; }
+for bad in "--from 3" "--from 5 --to 4"; do
+  # shellcheck disable=SC2086
+  if "$bin/zk3-sim" --replay match.zkr $bad 2>/dev/null; then
+    echo "zk3-sim took $bad" >&2; exit 1
+  fi
+done
+echo "videos of $duration s (the match $length s) with sound (RMS $rms), a clip of $clip s"

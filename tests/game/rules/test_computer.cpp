@@ -5,6 +5,7 @@
 #include "game/rules/replay/playback.h"
 #include "game/rules/replay/recorder.h"
 #include "game/rules/replay/statehash.h"
+#include "game/rules/session.h"
 #include "game/rules/weapons.h"
 #include "tests/game/rules/test_match_fixture.h"
 
@@ -68,6 +69,14 @@ protected:
         MatchFolder::loadPlayers(gs, s);
         RecordingHost host;
         EXPECT_TRUE(setupMatch(gs, s, host)) << qPrintable(host.messages.join('\n'));
+        // The computers are asked here, so that what their thinking touches can be seen; the
+        // session then takes the keys as given.
+        std::array<std::unique_ptr<Controller>, 2> computers;
+        for (int i = 0; i < 2; ++i)
+            if (s.players[std::size_t(i)].computer != 0)
+                computers[std::size_t(i)] = computerController(
+                    gs, i, strength::fromNumber(s.players[std::size_t(i)].computer));
+        MatchSession session(gs, host);
         for (int t = 0; t < ticks; ++t) {
             TickInput input;
             input.lagCount = 16;
@@ -78,11 +87,13 @@ protected:
                 input.keys = {allKeys(), allKeys()};
                 const std::uint64_t before = matchStateHash(gs);
                 const std::mt19937 rng = gs.rng;
-                computerKeys(gs, input);
+                for (int i = 0; i < 2; ++i)
+                    if (computers[std::size_t(i)])
+                        computers[std::size_t(i)]->decide(gs, input, i);
                 p.thinkingWrites += matchStateHash(gs) != before || gs.rng != rng;
             }
             p.keys.push_back(input.keys);
-            const StepResult r = tick(gs, host, input, false);
+            const StepResult r = session.advance(input, false);
             p.hashes.push_back(matchStateHash(gs));
             if (r.outcome == StepResult::Outcome::ending) {
                 p.ended = true;
@@ -288,6 +299,15 @@ std::vector<Replay> recordMatches(const Settings &s, int matches, int ticksPerMa
         recorder.begin(gs, s, 40 + unsigned(m));
         EXPECT_TRUE(setupMatch(gs, s, host));
         recorder.started(gs);
+        MatchSession session(gs, host);
+        session.letComputersPlay(s);
+        session.addObserver(&recorder);
+        // The last hash is of the state the match ended in, before the end clears it.
+        StepWatcher finisher([&](const TickInput &, const StepResult &r, const GameState &) {
+            if (r.outcome == StepResult::Outcome::ending)
+                replays.push_back(recorder.finish(gs));
+        });
+        session.addObserver(&finisher);
         bool ended = false;
         for (int t = 0; t < ticksPerMatch && !ended; ++t) {
             TickInput input;
@@ -295,17 +315,11 @@ std::vector<Replay> recordMatches(const Settings &s, int matches, int ticksPerMa
             input.drawable = host.readyToDraw();
             input.keys[0].set(KeyState::Up, t % 50 < 20);
             input.keys[1].set(KeyState::Button1, t % 40 < 10);
-            computerKeys(gs, input);
-            const StepResult r = step(gs, input);
-            recorder.stepped(input, gs);
-            ended = r.outcome == StepResult::Outcome::ending;
-            if (ended)
-                replays.push_back(recorder.finish(gs));
-            finishTick(gs, host, input, r, false);
+            ended = session.advance(input, false).outcome == StepResult::Outcome::ending;
         }
         if (!ended) {
             replays.push_back(recorder.finish(gs));
-            endMatch(gs, host);
+            session.end();
         }
     }
     return replays;

@@ -1,9 +1,8 @@
 // Snapshots of a match: restored, the match goes on exactly as it did from the moment copied,
 // however often it is restored, with every kind of sprite a duel makes (flames, ghosts, mines,
 // axes, pulses, finishers, cursors, turrets' shots, marks) and the computer players' own state.
-#include "game/rules/ai/autopilot.h"
 #include "game/rules/replay/statehash.h"
-#include "game/rules/snapshot.h"
+#include "game/rules/session.h"
 #include "game/rules/sprites/tplayer.h"
 #include "tests/game/rules/test_match_fixture.h"
 
@@ -31,23 +30,29 @@ protected:
         MatchFolder::loadPlayers(gs, s);
         gs.rng.seed(11);
         ASSERT_TRUE(setupMatch(gs, s, host));
+        session = std::make_unique<MatchSession>(gs, host);
+        session->letComputersPlay(s);
     }
     void TearDown() override { QDir::setCurrent(previous); }
 
-    // Runs n ticks; the state hash after each.
-    std::vector<std::uint64_t> run(int n)
+    static TickInput inputOf(int i)
+    {
+        TickInput input;
+        input.lagCount = 16 + i % 3;
+        input.drawable = true;
+        if (i % 97 == 5)
+            input.wheel = {-1};
+        if (i % 97 == 40)
+            input.wheel = {1};
+        return input;
+    }
+
+    // Runs n ticks again from here, as a rollback does; the state hash after each.
+    std::vector<std::uint64_t> run(int n, int from = 0)
     {
         std::vector<std::uint64_t> hashes;
-        for (int i = 0; i < n; ++i) {
-            TickInput input;
-            input.lagCount = 16 + i % 3;
-            input.drawable = true;
-            if (i % 97 == 5)
-                input.wheel = {-1};
-            if (i % 97 == 40)
-                input.wheel = {1};
-            computerKeys(gs, input);
-            if (step(gs, input).outcome == StepResult::Outcome::ending)
+        for (int i = from; i < from + n; ++i) {
+            if (session->rerun(inputOf(i)).outcome == StepResult::Outcome::ending)
                 break;
             hashes.push_back(matchStateHash(gs));
         }
@@ -57,6 +62,7 @@ protected:
     QString previous = QDir::currentPath();
     GameState gs;
     RecordingHost host;
+    std::unique_ptr<MatchSession> session;
 };
 
 } // namespace
@@ -68,16 +74,16 @@ TEST_F(SnapshotTest, ARestoredMatchGoesOnExactlyAsBefore)
         run(from - now);
         now = from;
         ASSERT_FALSE(gs.matchOver) << "the duel ended before tick " << from;
-        const MatchSnapshot saved = snapshot(gs);
+        const SessionSnapshot saved = session->snapshot();
         const std::uint64_t at = matchStateHash(gs);
         const std::vector<std::uint64_t> first = run(60);
         for (int again = 0; again < 2; ++again) {
-            restore(gs, saved);
+            session->restore(saved);
             EXPECT_EQ(matchStateHash(gs), at) << from;
             EXPECT_EQ(run(60), first) << "from tick " << from << ", restore " << again + 1;
         }
         now += int(first.size());
-        sprites = std::max(sprites, saved.world->spriteCount());
+        sprites = std::max(sprites, saved.match.world->spriteCount());
     }
     EXPECT_GT(sprites, 40); // shots, marks and objects were copied, not only the players
 }
@@ -93,11 +99,38 @@ TEST_F(SnapshotTest, CopiesAndDiscardedSpritesLeaveTheWorldAlone)
     }
     ASSERT_GT(flames, 0);
     {
-        const MatchSnapshot saved = snapshot(gs);
+        const SessionSnapshot saved = session->snapshot();
         EXPECT_EQ(gs.player1->flamesInFlight, flames);
         run(5);
-        restore(gs, saved);
+        session->restore(saved);
         EXPECT_EQ(gs.player1->flamesInFlight, flames);
     }
     EXPECT_EQ(gs.player1->flamesInFlight, flames); // the snapshot's copies went quietly
+}
+
+// At every tick of a whole duel of computer players: a snapshot, k ticks, the snapshot restored
+// and the same k ticks again (k from 1 to 8) give the same state hashes, and the match then goes
+// on from the restored snapshot as if nothing had happened.
+TEST_F(SnapshotTest, EveryTickRunsAgainAlikeFromItsSnapshot)
+{
+    std::mt19937 pick(7);
+    std::vector<std::uint64_t> played;
+    int tick = 0;
+    for (; tick < 1500 && !gs.matchOver; ++tick) {
+        const int k = int(pick() % 8) + 1;
+        const SessionSnapshot saved = session->snapshot();
+        const std::vector<std::uint64_t> first = run(k, tick);
+        session->restore(saved);
+        ASSERT_EQ(run(k, tick), first) << "tick " << tick << ", k " << k;
+        session->restore(saved);
+        run(1, tick);
+        played.push_back(matchStateHash(gs));
+    }
+    // The same duel without any of it, from a fresh start.
+    static_cast<MatchValues &>(gs) = MatchValues();
+    SetUp();
+    for (int i = 0; i < tick; ++i) {
+        run(1, i);
+        ASSERT_EQ(matchStateHash(gs), played[std::size_t(i)]) << "tick " << i;
+    }
 }

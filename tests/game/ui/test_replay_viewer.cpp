@@ -1,9 +1,11 @@
 // zk3 --replay: the command line, and the viewer playing a recorded match at its recorded
-// speed (Space pauses, Right plays four times faster, Escape ends), noticing a divergence, and
+// speed (Space pauses, Left and Right jump, Home restarts, Up and Down set the speed, Escape
+// ends), noticing a divergence, and
 // refusing bad files with the game's messages.
 #include "tests/game/rules/test_match_fixture.h"
 
 #include "game/rules/replay/recorder.h"
+#include "game/rules/replay/statehash.h"
 #include "game/rules/sprites/tplayer.h"
 #include "game/ui/commandline.h"
 #include "game/ui/replayviewer.h"
@@ -90,7 +92,8 @@ TEST(CommandLine, OptionsAndMistakes)
         EXPECT_EQ(!line.error.isEmpty(), c.error) << qPrintable(c.args.join(' '));
     }
     const QString help = commandLineHelp();
-    for (const char *says : {"--replay SÚBOR", "medzerník", "šípka vpravo", "Escape", "replays/"})
+    for (const char *says :
+         {"--replay SÚBOR", "medzerník", "šípka vľavo", "Home", "Escape", "replays/"})
         EXPECT_TRUE(help.contains(QString::fromUtf8(says))) << says;
 }
 
@@ -119,18 +122,56 @@ TEST_F(ViewerTest, PlaysAtTheRecordedSpeedPausesAndHurries)
     sendKey(&viewer, QEvent::KeyPress, Qt::Key_Space);
     EXPECT_FALSE(viewer.paused());
 
-    sendKey(&viewer, QEvent::KeyPress, Qt::Key_Right);
-    EXPECT_TRUE(viewer.fast());
+    // Up twice: four times the speed; down four times: a quarter.
+    sendKey(&viewer, QEvent::KeyPress, Qt::Key_Up);
+    sendKey(&viewer, QEvent::KeyPress, Qt::Key_Up);
+    sendKey(&viewer, QEvent::KeyPress, Qt::Key_Up);
+    EXPECT_EQ(viewer.speedQuarters(), 16);
     viewer.play(160); // 640 ms of the match
     EXPECT_EQ(viewer.tick(), 51u);
-    sendKey(&viewer, QEvent::KeyRelease, Qt::Key_Right);
-    EXPECT_FALSE(viewer.fast());
-    viewer.play(16);
+    for (int i = 0; i < 4; ++i)
+        sendKey(&viewer, QEvent::KeyPress, Qt::Key_Down);
+    EXPECT_EQ(viewer.speedQuarters(), 1);
+    viewer.play(64);
     EXPECT_EQ(viewer.tick(), 52u);
+    auto *bar = viewer.findChild<QWidget *>(QStringLiteral("timebar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
 
     sendKey(&viewer, QEvent::KeyPress, Qt::Key_Escape);
     settle(50);
     EXPECT_FALSE(viewer.isVisible());
+    EXPECT_EQ(viewer.exitCode(), 0);
+}
+
+// Left and Right jump five seconds, Home to the start; the match is then exactly where playing
+// it to that moment would have put it, and plays on from there alike.
+TEST_F(ViewerTest, JumpsLandWhereThePlayWouldHaveBeen)
+{
+    const ReplaySources sources = locateReplayFiles(replay);
+    GameState gs, plain;
+    ReplayViewer viewer(gs, replay, sources), straight(plain, replay, sources);
+    for (ReplayViewer *v : {&viewer, &straight}) {
+        v->setAttribute(Qt::WA_QuitOnClose, false);
+        ASSERT_TRUE(v->start());
+    }
+    const auto at = [](const ReplayViewer &v, const GameState &g) {
+        return std::make_pair(v.tick(), matchStateHash(g));
+    };
+    viewer.play(3200 + 16 * 150); // tick 151
+    ASSERT_EQ(viewer.tick(), 151u);
+    sendKey(&viewer, QEvent::KeyPress, Qt::Key_Home);
+    EXPECT_EQ(viewer.tick(), 0u);
+    sendKey(&viewer, QEvent::KeyPress, Qt::Key_Right); // 5 s: the countdown, then 112 ticks
+    EXPECT_EQ(viewer.position(), 3200 + 112 * 16);
+    straight.play(int(viewer.position()));
+    EXPECT_EQ(at(viewer, gs), at(straight, plain));
+    sendKey(&viewer, QEvent::KeyPress, Qt::Key_Left); // back to 0.2 s: before the first tick
+    EXPECT_EQ(viewer.tick(), 0u);
+    sendKey(&viewer, QEvent::KeyPress, Qt::Key_Right);
+    viewer.play(16 * 20);
+    straight.play(16 * 20);
+    EXPECT_EQ(at(viewer, gs), at(straight, plain));
     EXPECT_EQ(viewer.exitCode(), 0);
 }
 

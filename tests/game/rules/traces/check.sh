@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Replays every scenario of this folder through zk3-sim and compares the trace and the last
 # frame with the recorded checksums, byte for byte, and the trace with that of the same run
-# without drawing. A change that must not alter the game shows
-# here first. Usage: check.sh PROGRAM_DIR [OUTDIR]   (OUTDIR keeps the outputs for a look)
+# without drawing and with every tick run twice from a snapshot. A change that must not alter
+# the game shows here first. Usage: check.sh PROGRAM_DIR [OUTDIR]   (OUTDIR keeps the outputs for a look)
 # After a deliberate change of behaviour, record anew with: check.sh PROGRAM_DIR OUTDIR --record
 set -euo pipefail
 bin=$(cd "$1" && pwd)
@@ -19,9 +19,11 @@ for settings in "$here"/*.settings.ini; do
   (cd "$work" && "$bin/zk3-sim" --settings zarkul.ini --script "$here/$name.script" \
       $(cat "$here/$name.args") --trace "$out/$name.csv" --frame "$out/$name.png") ||
     { echo "$name: zk3-sim failed" >&2; exit 1; }
-  # The same match run without drawing a single frame must take the same course.
+  # The same match run without drawing a single frame must take the same course, also when
+  # before every tick a snapshot is taken, up to eight ticks run, the snapshot restored and the
+  # same ticks run again (which must give the same states), and the snapshot restored again.
   (cd "$work" && "$bin/zk3-sim" --settings zarkul.ini --script "$here/$name.script" \
-      $(cat "$here/$name.args") --trace "$work/$name.undrawn.csv") ||
+      $(cat "$here/$name.args") --sync-test --trace "$work/$name.undrawn.csv") ||
     { echo "$name: zk3-sim failed without drawing" >&2; exit 1; }
   cmp "$out/$name.csv" "$work/$name.undrawn.csv" ||
     { echo "$name: the trace depends on drawing" >&2; exit 1; }

@@ -6,8 +6,9 @@
 #include <QString>
 #include <cstdio>
 
-// The benchmarks' match host: no window, no waits, no sound device, always ready to draw once
-// drawing has started. A failure is printed, so a benchmark that cannot set up says why.
+// The host of matches without anyone watching (benchmarks, fuzz targets): no window, no waits,
+// no sound device, always ready to draw once drawing has started. A failure is printed, so a
+// benchmark that cannot set up says why.
 class QuietHost : public MatchHost
 {
 public:
