@@ -305,3 +305,29 @@ TEST_F(SoundTest, TheLoopbackOutputMixesOnDemand)
     output.stop();
     EXPECT_FALSE(output.isLoopback());
 }
+
+// A silent list (ticks run again after a seek or a rollback) reports what is asked of it but
+// starts nothing; heard again, it plays as before.
+TEST_F(SoundTest, ASilentListReportsPlaysButStartsNothing)
+{
+    output.startLoopback(48000);
+    list.prepare(output);
+    std::vector<qint16> mix(2 * 9600);
+    const auto loudest = [&mix] {
+        int p = 0;
+        for (qint16 s : mix)
+            p = std::max(p, std::abs(int(s)));
+        return p;
+    };
+    list.setSilent(true);
+    list.play(QStringLiteral("fire"));
+    output.render(mix.data(), 9600);
+    EXPECT_LT(loudest(), 10);
+    EXPECT_EQ(requests, QStringList{QStringLiteral("fire")});
+    EXPECT_EQ(list.find(QStringLiteral("fire"))->playingCount(), 0);
+    list.setSilent(false);
+    list.play(QStringLiteral("fire"));
+    output.render(mix.data(), 9600);
+    EXPECT_GT(loudest(), 3000);
+    output.stop();
+}
