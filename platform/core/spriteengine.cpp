@@ -55,19 +55,43 @@ void TSpriteEngine::setCollisionSearch(CollisionSearch search)
     search_ = search;
     byGrid_ = search == CollisionSearch::grid;
     grid_.reset(byGrid_ ? surface_.size() : QSize(1, 1));
+    staleSlots_.clear();
     for (size_t i = 0; byGrid_ && i < sprites_.size(); ++i)
         gridInsert(sprites_[i]);
 }
 
 void TSpriteEngine::gridInsert(TSprite *s)
 {
-    if (!SpriteGrid::keeps(s->serial_, s->slot_)) {
+    SpriteRecord &r = record(s);
+    r.gridStale = false;
+    if (!SpriteGrid::keeps(r.serial, r.slot)) {
         // Passes read the creation list from now on: as exact, only slower.
         byGrid_ = false;
         grid_.reset(QSize(1, 1));
+        staleSlots_.clear();
         return;
     }
-    grid_.insert(s, s->slot_, s->serial_, s->left_, s->top_, s->width_, s->height_);
+    grid_.insert(s, r.slot, r.serial, s->left(), s->top(), s->width(), s->height());
+}
+
+void TSpriteEngine::gridRemove(TSprite *s)
+{
+    SpriteRecord &r = record(s);
+    r.gridStale = false;
+    grid_.remove(r.slot);
+}
+
+void TSpriteEngine::settleGrid()
+{
+    for (const std::uint32_t slot : staleSlots_) {
+        // A sprite freed since it moved left the grid then; its slot may hold a newer one.
+        TSprite *s = slots_[slot].sprite;
+        if (!s || !record(s).gridStale)
+            continue;
+        record(s).gridStale = false;
+        grid_.update(slot, s->left(), s->top(), s->width(), s->height());
+    }
+    staleSlots_.clear();
 }
 
 void TSpriteEngine::skipSerials(std::uint64_t count)
@@ -75,42 +99,81 @@ void TSpriteEngine::skipSerials(std::uint64_t count)
     lastSerial_ += count;
 }
 
-void TSpriteEngine::rectangleChanged(TSprite &sprite)
+void TSpriteEngine::spriteMade(TSprite &sprite, SpriteKey)
+{
+    if (pendingCreates_ <= 0)
+        throw Error(QStringLiteral("A sprite can only be made by its engine's create()"));
+    --pendingCreates_;
+    takeSlot(&sprite);
+    attach(&sprite);
+}
+
+void TSpriteEngine::spriteGone(TSprite &sprite, SpriteKey)
+{
+    // Only a sprite whose constructor failed is still attached here; the engine detaches every
+    // sprite it frees.
+    if (record(&sprite).registered)
+        detach(&sprite);
+    releaseSlot(&sprite);
+}
+
+void TSpriteEngine::spriteLayered(TSprite &sprite, int z, SpriteKey)
+{
+    SpriteRecord &r = record(&sprite);
+    if (r.registered)
+        removeFromDrawList(&sprite);
+    r.z = z;
+    if (r.registered)
+        placeInDrawList(&sprite);
+}
+
+void TSpriteEngine::spriteKilled(TSprite &sprite, SpriteKey)
+{
+    deadList_.push_back(&sprite);
+}
+
+void TSpriteEngine::spriteMoved(TSprite &sprite, SpriteKey)
 {
     ++rectangleChanges_;
-    if (byGrid_)
-        grid_.update(sprite.slot_, sprite.left_, sprite.top_, sprite.width_, sprite.height_);
+    SpriteRecord &r = record(&sprite);
+    if (byGrid_ && !r.gridStale) {
+        r.gridStale = true;
+        staleSlots_.push_back(r.slot);
+    }
 }
 
 void TSpriteEngine::takeSlot(TSprite *sprite)
 {
+    SpriteRecord &r = record(sprite);
     if (freeSlots_.empty()) {
-        sprite->slot_ = std::uint32_t(slots_.size());
+        r.slot = std::uint32_t(slots_.size());
         slots_.push_back({});
     } else {
-        sprite->slot_ = freeSlots_.back();
+        r.slot = freeSlots_.back();
         freeSlots_.pop_back();
     }
-    Slot &slot = slots_[sprite->slot_];
+    Slot &slot = slots_[r.slot];
     slot.sprite = sprite;
-    sprite->generation_ = slot.generation;
+    r.generation = slot.generation;
 }
 
 void TSpriteEngine::releaseSlot(TSprite *sprite)
 {
-    Slot &slot = slots_[sprite->slot_];
+    const std::uint32_t at = record(sprite).slot;
+    Slot &slot = slots_[at];
     if (slot.sprite != sprite)
         return;
     slot.sprite = nullptr;
     ++slot.generation;
-    freeSlots_.push_back(sprite->slot_);
+    freeSlots_.push_back(at);
 }
 
 void TSpriteEngine::attach(TSprite *sprite)
 {
-    sprite->serial_ = ++lastSerial_;
+    SpriteRecord &r = record(sprite);
+    r.serial = ++lastSerial_;
     sprites_.push_back(sprite);
-    sprite->registered_ = true;
+    r.registered = true;
     if (byGrid_)
         gridInsert(sprite);
     placeInDrawList(sprite);
@@ -118,9 +181,9 @@ void TSpriteEngine::attach(TSprite *sprite)
 
 void TSpriteEngine::detach(TSprite *sprite)
 {
-    sprite->registered_ = false;
+    record(sprite).registered = false;
     if (byGrid_)
-        grid_.remove(sprite->slot_);
+        gridRemove(sprite);
     std::erase(sprites_, sprite);
     std::erase(deadList_, sprite);
     removeFromDrawList(sprite);
@@ -128,23 +191,23 @@ void TSpriteEngine::detach(TSprite *sprite)
 
 void TSpriteEngine::placeInDrawList(TSprite *sprite)
 {
-    sprite->layering_ = true;
+    record(sprite).layering = true;
     layered_.push_back(sprite);
 }
 
 void TSpriteEngine::removeFromDrawList(TSprite *sprite)
 {
-    if (sprite->layering_) {
+    if (record(sprite).layering) {
         // Usually the sprite just made, changing its layer in its constructor.
-        sprite->layering_ = false;
+        record(sprite).layering = false;
         layered_.erase(std::find(layered_.rbegin(), layered_.rend(), sprite).base() - 1);
         return;
     }
     // The sprite sits within the run of its own z. The sprites still to be settled do not
     // matter: each goes before every listed sprite of its z.
-    const int z = sprite->z_;
+    const int z = sprite->z();
     auto first = std::lower_bound(drawList_.begin(), drawList_.end(), z,
-                                  [](const TSprite *s, int value) { return s->z_ < value; });
+                                  [](const TSprite *s, int value) { return s->z() < value; });
     auto it = std::find(first, drawList_.end(), sprite);
     if (it == drawList_.end())
         it = std::find(drawList_.begin(), drawList_.end(), sprite);
@@ -156,13 +219,13 @@ void TSpriteEngine::settleLayers() const
 {
     if (layered_.empty())
         return;
-    auto byZ = [](const TSprite *a, const TSprite *b) { return a->z_ < b->z_; };
+    auto byZ = [](const TSprite *a, const TSprite *b) { return a->z() < b->z(); };
     // Each sprite layered goes before every sprite of its z listed by then: of those layered
     // since, the last layered first, and all of them before the listed ones.
     std::reverse(layered_.begin(), layered_.end());
     std::stable_sort(layered_.begin(), layered_.end(), byZ);
     for (TSprite *s : layered_)
-        s->layering_ = false;
+        record(s).layering = false;
     merged_.resize(drawList_.size() + layered_.size());
     // On equal z, merge takes from the first range first.
     std::merge(layered_.begin(), layered_.end(), drawList_.begin(), drawList_.end(),
@@ -189,13 +252,14 @@ void TSpriteEngine::freeDead()
         std::vector<TSprite *> batch;
         batch.swap(deadList_);
         for (TSprite *s : batch) {
-            s->registered_ = false;
+            record(s).registered = false;
             if (byGrid_)
-                grid_.remove(s->slot_);
+                gridRemove(s);
         }
-        std::erase_if(sprites_, [](const TSprite *s) { return !s->registered_; });
-        std::erase_if(drawList_, [](const TSprite *s) { return !s->registered_; });
-        std::erase_if(layered_, [](const TSprite *s) { return !s->registered_; });
+        const auto gone = [](const TSprite *s) { return !record(s).registered; };
+        std::erase_if(sprites_, gone);
+        std::erase_if(drawList_, gone);
+        std::erase_if(layered_, gone);
         for (auto it = batch.rbegin(); it != batch.rend(); ++it)
             delete *it;
     }
@@ -218,7 +282,7 @@ void TSpriteEngine::render()
     auto shown = [w, h](TSprite *sprite) {
         if (!sprite->visible)
             return false;
-        switch (sprite->kind_) {
+        switch (sprite->kind()) {
         case TSprite::Kind::rotating:
             return true;
         case TSprite::Kind::background: {
@@ -253,13 +317,13 @@ void TSpriteEngine::render()
         if (!shown(sprite))
             continue;
         ++drawCount_;
-        if (!sprite->paintsItself_) {
+        if (!record(sprite).paintsItself) {
             const size_t before = bands.jobCount();
             bands.clearPainted();
             sprite->onDraw(recorder);
             if (!bands.painted())
                 continue;
-            sprite->paintsItself_ = true;
+            record(sprite).paintsItself = true;
             bands.dropJobs(before);
         }
         bands.flush();
@@ -282,7 +346,7 @@ std::shared_ptr<const SpriteWorldSnapshot> TSpriteEngine::snapshot() const
     std::vector<std::uint32_t> place(slots_.size());
     world->sprites_.reserve(sprites_.size());
     for (const TSprite *s : sprites_) {
-        place[s->slot_] = std::uint32_t(world->sprites_.size());
+        place[s->slot()] = std::uint32_t(world->sprites_.size());
         TSprite *copy = s->clone();
         world->sprites_.push_back(copy);
         if (typeid(*copy) != typeid(*s))
@@ -292,7 +356,7 @@ std::shared_ptr<const SpriteWorldSnapshot> TSpriteEngine::snapshot() const
         std::vector<std::uint32_t> out;
         out.reserve(list.size());
         for (const TSprite *s : list)
-            out.push_back(place[s->slot_]);
+            out.push_back(place[s->slot()]);
         return out;
     };
     world->drawList_ = places(drawList_);
@@ -315,7 +379,7 @@ void TSpriteEngine::restore(const SpriteWorldSnapshot &world)
         throw Error(QStringLiteral("The sprite world cannot be restored during a pass"));
     // The present world goes quietly: its sprites' destructors must not act on one another.
     for (TSprite *s : sprites_)
-        s->discarded_ = true;
+        record(s).discarded = true;
     for (TSprite *s : sprites_)
         delete s;
     sprites_.clear();
@@ -330,9 +394,9 @@ void TSpriteEngine::restore(const SpriteWorldSnapshot &world)
     sprites_.reserve(world.sprites_.size());
     for (const TSprite *kept : world.sprites_) {
         TSprite *s = kept->clone();
-        s->discarded_ = false;
-        s->registered_ = true;
-        slots_[s->slot_].sprite = s;
+        record(s).discarded = false;
+        record(s).registered = true;
+        slots_[s->slot()].sprite = s;
         sprites_.push_back(s);
     }
     const auto list = [this](const std::vector<std::uint32_t> &places,
@@ -349,9 +413,9 @@ void TSpriteEngine::restore(const SpriteWorldSnapshot &world)
     drawCount_ = world.drawCount_;
     byGrid_ = world.byGrid_;
     grid_.reset(byGrid_ ? surface_.size() : QSize(1, 1));
+    staleSlots_.clear();
     for (size_t i = 0; byGrid_ && i < sprites_.size(); ++i)
-        grid_.insert(sprites_[i], sprites_[i]->slot_, sprites_[i]->serial_, sprites_[i]->left_,
-                     sprites_[i]->top_, sprites_[i]->width_, sprites_[i]->height_);
+        gridInsert(sprites_[i]);
 }
 
 void TSpriteEngine::clear()
@@ -371,7 +435,7 @@ void TSpriteEngine::clear()
         deadList_.clear();
         setCollisionSearch(search_);
         for (TSprite *s : all)
-            s->registered_ = false;
+            record(s).registered = false;
         for (auto it = all.rbegin(); it != all.rend(); ++it)
             delete *it;
     }

@@ -126,8 +126,28 @@ public:
     // (for tests of an engine that has made very many).
     void skipSerials(std::uint64_t count);
 
+    // The collision pass of one of its sprites (TSprite::collide).
+    int collide(TSprite &sprite);
+
+    // What a sprite tells its engine as it is made, changes and goes: the engine's lists follow
+    // it. Only a sprite can make the key.
+    class SpriteKey
+    {
+        friend class TSprite;
+        SpriteKey() = default;
+    };
+    // From the sprite's constructor: throws Error unless create() is making it.
+    void spriteMade(TSprite &sprite, SpriteKey);
+    // From the destructor of a sprite that is not discarded.
+    void spriteGone(TSprite &sprite, SpriteKey);
+    void spriteLayered(TSprite &sprite, int z, SpriteKey);
+    void spriteKilled(TSprite &sprite, SpriteKey);
+    // The whole-pixel rectangle of a registered sprite changed.
+    void spriteMoved(TSprite &sprite, SpriteKey);
+
 private:
-    friend class TSprite;
+    static SpriteRecord &record(TSprite *sprite) { return sprite->record({}); }
+    static const SpriteRecord &record(const TSprite *sprite) { return sprite->record({}); }
 
     void attach(TSprite *sprite);
     void detach(TSprite *sprite);
@@ -140,8 +160,16 @@ private:
     // Puts the sprites layered since the list was last read into it.
     void settleLayers() const;
     void freeDead();
-    void rectangleChanged(TSprite &sprite);
     void gridInsert(TSprite *sprite);
+    void gridRemove(TSprite *sprite);
+    // Tells the grid where the sprites moved since it last heard lie, each once however often
+    // it moved: a move along both axes (setX, then setY) costs one update.
+    void settleGrid();
+    // The collision pass over every sprite of the engine: the reference the grid's search must
+    // always agree with.
+    int collideAllPairs(TSprite &sprite);
+    // The collision pass over the engine's grid.
+    int collideByGrid(TSprite &sprite);
 
     struct PassGuard
     {
@@ -176,6 +204,9 @@ private:
     SpriteGrid grid_;
     // Whether the grid lists the sprites: while the search is the grid's and it can key them.
     bool byGrid_ = true;
+    // The slots of the sprites moved since the grid last heard, each listed once (its record's
+    // gridStale), until the next search settles them.
+    std::vector<std::uint32_t> staleSlots_;
     std::unique_ptr<BandedDrawing> bands_;
     // Counts the changes of any sprite's whole-pixel rectangle: a collision pass whose hooks
     // changed it looks again for the sprites it has still to report.

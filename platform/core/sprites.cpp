@@ -29,23 +29,21 @@ QRect drawableRect(double x, double y, long long width, long long height)
 
 } // namespace
 
-TSprite::TSprite(TSpriteEngine &engine) : engine_(engine)
+TSprite::TSprite(TSpriteEngine &engine) : TSprite(engine, Kind::plain) {}
+
+TSprite::TSprite(TSpriteEngine &engine, Kind kind) : engine_(engine), kind_(kind)
 {
-    if (engine.pendingCreates_ <= 0)
-        throw Error(QStringLiteral("A sprite can only be made by its engine's create()"));
-    --engine.pendingCreates_;
-    engine.takeSlot(this);
-    engine.attach(this);
+    engine.spriteMade(*this, {});
 }
 
 TSprite::TSprite(const TSprite &other)
     : collides(other.collides), moves(other.moves), visible(other.visible), engine_(other.engine_),
       x_(other.x_), y_(other.y_), width_(other.width_), height_(other.height_), left_(other.left_),
-      top_(other.top_), serial_(other.serial_), kind_(other.kind_), dead_(other.dead_),
-      registered_(false), paintsItself_(other.paintsItself_), layering_(other.layering_),
-      discarded_(true), slot_(other.slot_), generation_(other.generation_), z_(other.z_),
+      top_(other.top_), record_(other.record_), kind_(other.kind_), dead_(other.dead_),
       kindBits_(other.kindBits_)
 {
+    record_.registered = false;
+    record_.discarded = true;
 }
 
 TSprite *TSprite::clone() const
@@ -55,13 +53,8 @@ TSprite *TSprite::clone() const
 
 TSprite::~TSprite()
 {
-    if (discarded_)
-        return;
-    // Only a sprite whose constructor failed is still attached here; the engine detaches every
-    // sprite it frees.
-    if (registered_)
-        engine_.detach(this);
-    engine_.releaseSlot(this);
+    if (!record_.discarded)
+        engine_.spriteGone(*this, {});
 }
 
 void TSprite::onHit(TSprite &) {}
@@ -72,13 +65,13 @@ void TSprite::onMove(int) {}
 
 void TSprite::setZ(int z)
 {
-    if (z == z_)
-        return;
-    if (registered_)
-        engine_.removeFromDrawList(this);
-    z_ = z;
-    if (registered_)
-        engine_.placeInDrawList(this);
+    if (z != record_.z)
+        engine_.spriteLayered(*this, z, {});
+}
+
+int TSprite::collide()
+{
+    return engine_.collide(*this);
 }
 
 void TSprite::kill()
@@ -86,8 +79,14 @@ void TSprite::kill()
     if (dead_)
         return;
     dead_ = true;
-    if (registered_)
-        engine_.deadList_.push_back(this);
+    if (record_.registered)
+        engine_.spriteKilled(*this, {});
+}
+
+void TSprite::rectangleChanged()
+{
+    if (record_.registered)
+        engine_.spriteMoved(*this, {});
 }
 
 QRect TSprite::boundsRect() const
@@ -101,6 +100,8 @@ QRect TSprite::boundsRect() const
 }
 
 TImageSprite::TImageSprite(TSpriteEngine &engine) : TSprite(engine) {}
+
+TImageSprite::TImageSprite(TSpriteEngine &engine, Kind kind) : TSprite(engine, kind) {}
 
 int TImageSprite::patternIndex() const
 {
@@ -147,10 +148,7 @@ void TImageSprite::onMove(int moveCount)
     }
 }
 
-TImageSpriteEx::TImageSpriteEx(TSpriteEngine &engine) : TImageSprite(engine)
-{
-    kind_ = Kind::rotating;
-}
+TImageSpriteEx::TImageSpriteEx(TSpriteEngine &engine) : TImageSprite(engine, Kind::rotating) {}
 
 void TImageSpriteEx::onDraw(QPainter &canvas)
 {
@@ -174,9 +172,8 @@ void TImageSpriteEx::onDraw(QPainter &canvas)
         image->drawRotatedBlended(canvas, centre, r.width(), r.height(), angle, pattern, alpha);
 }
 
-TBackgroundSprite::TBackgroundSprite(TSpriteEngine &engine) : TSprite(engine)
+TBackgroundSprite::TBackgroundSprite(TSpriteEngine &engine) : TSprite(engine, Kind::background)
 {
-    kind_ = Kind::background;
     collides = false;
 }
 

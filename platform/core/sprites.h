@@ -26,12 +26,33 @@ inline int collisionTrunc(double v)
 #endif
 }
 
+// What an engine keeps in each of its sprites: where it lists the sprite, in what order it was
+// made, and what its drawing and its collision search have still to settle. The engine alone
+// writes it; the sprite reads it through its own accessors.
+struct SpriteRecord
+{
+    std::uint64_t serial = 0; // creation order: greater for every later sprite
+    std::uint32_t slot = 0;   // in the engine's table of live sprites
+    std::uint32_t generation = 0;
+    int z = 0;
+    bool registered = false;   // in the engine's lists
+    bool layering = false;     // layered, not yet put in the engine's draw list
+    bool paintsItself = false; // its onDraw painted through the painter, not only pictures
+    bool gridStale = false;    // moved since the engine's grid last heard where it lies
+    bool discarded = false;
+};
+
 // The base sprite. Sprites are made only through TSpriteEngine::create<T>(...), which owns them;
 // kill() marks a sprite and the engine frees it at its next purge(). Hooks may create and kill
 // sprites at any time.
 class TSprite
 {
 public:
+    // How the engine draws a sprite and finds it in collision passes: a plain sprite only where
+    // its rectangle meets the surface, a rotating image sprite anywhere, a background as its
+    // picture lies (or everywhere, tiled). Set by the sprite's class as it is constructed.
+    enum class Kind : std::uint8_t { plain, rotating, background };
+
     explicit TSprite(TSpriteEngine &engine);
     virtual ~TSprite();
     TSprite &operator=(const TSprite &) = delete;
@@ -43,7 +64,7 @@ public:
     virtual TSprite *clone() const;
     // A copy kept by a snapshot, or a sprite a restore throws away: its destructor must not
     // touch other sprites, which are not its world's.
-    bool discarded() const { return discarded_; }
+    bool discarded() const { return record_.discarded; }
 
     // Called by collide() of this sprite for every other sprite it overlaps.
     virtual void onHit(TSprite &other);
@@ -59,7 +80,8 @@ public:
 
     TSpriteEngine &engine() const { return engine_; }
     bool dead() const { return dead_; }
-    int z() const { return z_; }
+    Kind kind() const { return kind_; }
+    int z() const { return record_.z; }
     // Moves the sprite to another draw layer; among equal z the sprite layered last is drawn
     // first (beneath the others).
     void setZ(int z);
@@ -73,8 +95,8 @@ public:
     QRect boundsRect() const;
 
     // The sprite's place in its engine's table of live sprites, which SpriteRef looks up.
-    std::uint32_t slot() const { return slot_; }
-    std::uint32_t generation() const { return generation_; }
+    std::uint32_t slot() const { return record_.slot; }
+    std::uint32_t generation() const { return record_.generation; }
 
     // The rectangle: top-left corner in pixels and size. They change only through the setters,
     // so that the engine always knows where every sprite is: the collision search hears of
@@ -83,6 +105,9 @@ public:
     double y() const { return y_; }
     int width() const { return width_; }
     int height() const { return height_; }
+    // The whole-pixel corner as collision passes take it: collisionTrunc(x()), collisionTrunc(y()).
+    int left() const { return left_; }
+    int top() const { return top_; }
     void setX(double x) { setPosition(x, y_); }
     void setY(double y) { setPosition(x_, y); }
     void setPosition(double x, double y)
@@ -117,25 +142,25 @@ public:
     // for every overlap, and this answers it without walking the type information.
     std::uint32_t kindBits() const { return kindBits_; }
 
+    // The engine's record of this sprite, open to the engine alone: no one else can make the key.
+    class EngineKey
+    {
+        friend class TSpriteEngine;
+        EngineKey() = default;
+    };
+    SpriteRecord &record(EngineKey) { return record_; }
+    const SpriteRecord &record(EngineKey) const { return record_; }
+
 protected:
+    // For the classes the engine draws or finds in their own way.
+    TSprite(TSpriteEngine &engine, Kind kind);
     // For clone(): the copy is discarded() and registered nowhere.
     TSprite(const TSprite &other);
     void addKind(std::uint32_t bit) { kindBits_ |= bit; }
 
 private:
-    friend class TSpriteEngine;
-    friend class TImageSpriteEx;
-    friend class TBackgroundSprite;
-
-    enum class Kind : std::uint8_t { plain, rotating, background };
-
     // The whole-pixel rectangle moved or changed its size.
     void rectangleChanged();
-    // The collision pass as every sprite testing every other: the reference the grid's
-    // search must always agree with.
-    int collideAllPairs();
-    // The collision pass over the engine's grid.
-    int collideByGrid();
 
     TSpriteEngine &engine_;
     // What a collision test reads of the other sprite comes first, close together.
@@ -145,16 +170,9 @@ private:
     int height_ = 0;
     int left_ = 0; // collisionTrunc(x_), collisionTrunc(y_)
     int top_ = 0;
-    std::uint64_t serial_ = 0; // creation order: greater for every later sprite
+    SpriteRecord record_;
     Kind kind_ = Kind::plain;
     bool dead_ = false;
-    bool registered_ = false;
-    bool paintsItself_ = false; // its onDraw painted through the painter, not only pictures
-    bool layering_ = false;     // layered, not yet put in the engine's draw list
-    bool discarded_ = false;
-    std::uint32_t slot_ = 0;
-    std::uint32_t generation_ = 0;
-    int z_ = 0;
     std::uint32_t kindBits_ = 0;
 };
 
@@ -179,6 +197,7 @@ public:
     bool transparent = true; // stored; an entry's own transparent flag decides its colour key
 
 protected:
+    TImageSprite(TSpriteEngine &engine, Kind kind);
     // Trunc(frame) + frameStart.
     int patternIndex() const;
 };
@@ -209,10 +228,10 @@ public:
     ImagePtr image;
     bool tiled = false;
 
-private:
-    friend class TSpriteEngine;
     // The single cell's rectangle, in surface pixels.
     QRect cellRect() const;
+
+private:
     // Small cells are tiled from a block of several copies, so a tiny picture never costs
     // thousands of draws per frame.
     const ImageEntry &tileBlock();
