@@ -18,6 +18,8 @@
 #include <map>
 #include <random>
 
+using editor::Tstaticsprite;
+
 namespace {
 
 const QSize screen(1920, 1080);

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <climits>
 
+using editor::Tfunct;
+using editor::Tstaticsprite;
+
 namespace {
 
 int kept(int v)

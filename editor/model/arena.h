@@ -54,26 +54,26 @@ public:
     void setSounds(const std::vector<WavePtr> &entries);
 
     // Placed objects in world order.
-    const std::vector<Tstaticsprite *> &objects() const { return objects_; }
-    Tstaticsprite *find(ObjectId id) const;
+    const std::vector<editor::Tstaticsprite *> &objects() const { return objects_; }
+    editor::Tstaticsprite *find(ObjectId id) const;
     // Place in world order, or -1.
     int indexOf(ObjectId id) const;
     // The topmost visible object whose rectangle holds the point: the greatest z, among equal
     // z the first in world order. Markers and the background have no size and are never found.
-    Tstaticsprite *topmostAt(QPoint world) const;
+    editor::Tstaticsprite *topmostAt(QPoint world) const;
 
-    ObjectState stateOf(const Tstaticsprite &object) const;
+    ObjectState stateOf(const editor::Tstaticsprite &object) const;
     // Makes an object and its marker from a state, at that place of the world order (-1 or
     // past the end: last). A new id is given unless one is passed (an undo brings back the
     // same object). The state's picture must not be null.
-    Tstaticsprite *insert(const ObjectState &state, int index = -1, ObjectId id = 0);
+    editor::Tstaticsprite *insert(const ObjectState &state, int index = -1, ObjectId id = 0);
     // Kills the object and its marker and frees them at once.
     void remove(ObjectId id);
-    void setState(Tstaticsprite &object, const ObjectState &state);
+    void setState(editor::Tstaticsprite &object, const ObjectState &state);
 
-    Tstaticsprite *selected() const { return selected_; }
+    editor::Tstaticsprite *selected() const { return selected_; }
     // Moves the selected mark; null ends the selection.
-    void select(Tstaticsprite *object);
+    void select(editor::Tstaticsprite *object);
 
     // The background, made the first time a picture is set: tiled, at layer -2.
     TBackgroundSprite *background() const { return background_; }
@@ -90,12 +90,12 @@ public:
     // Applies the whole panel to the object, in three steps: the picture (and its size), the
     // values, then the function rows in order. Throws at the first failure, keeping what was
     // applied before it (a missing picture changes nothing).
-    void changeset(Tstaticsprite &object, const PanelValues &panel);
+    void changeset(editor::Tstaticsprite &object, const PanelValues &panel);
     // What the panel shows for the object (the display's fill on selection).
-    PanelValues panelValues(const Tstaticsprite &object) const;
+    PanelValues panelValues(const editor::Tstaticsprite &object) const;
     // Where a drag puts the object's corner: its centre under the pointer, the halves of the
     // size truncated.
-    static QPoint dragged(const Tstaticsprite &object, QPoint pointer);
+    static QPoint dragged(const editor::Tstaticsprite &object, QPoint pointer);
 
     // Replace a list by the collection's contents; a collection that cannot be read throws and
     // leaves the list as it was.
@@ -122,8 +122,8 @@ signals:
 private:
     void takePanelSprite(ObjectState &state, const PanelValues &panel) const;
     EnvHeader header_ = EnvHeader::editorShownDefaults();
-    std::vector<Tstaticsprite *> objects_;
-    SpriteRef<Tstaticsprite> selected_;
+    std::vector<editor::Tstaticsprite *> objects_;
+    SpriteRef<editor::Tstaticsprite> selected_;
     SpriteRef<TBackgroundSprite> background_;
     ObjectId nextId_ = 1;
 };

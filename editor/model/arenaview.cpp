@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cmath>
 
+using editor::Tfunct;
+using editor::Tstaticsprite;
+
 QTransform ArenaView::transform() const
 {
     return QTransform(zoom, 0, 0, zoom, pan.x(), pan.y());

@@ -9,7 +9,9 @@
 class Arena;
 class ImageEntry;
 class TImageSpriteEx;
+namespace editor {
 class Tstaticsprite;
+}
 
 // How the display shows the arena: a zoom about the world's origin, then a pan in view pixels.
 // At zoom 1 with no pan a view pixel is a world pixel, as the world never scrolls.
@@ -51,7 +53,8 @@ private:
     void prepareTile(const ImageEntry &entry);
     void drawBackground(QPainter &p, const ImageEntry &entry, const QRect &world);
     void drawGrid(QPainter &p, const ArenaView &view, const QRect &world);
-    static void drawSelection(QPainter &p, const Tstaticsprite &object, const ArenaView &view);
+    static void drawSelection(QPainter &p, const editor::Tstaticsprite &object,
+                              const ArenaView &view);
 
     qint64 tileKey_ = 0; // the picture the tile was cut from
     QImage tile_;

@@ -1,5 +1,7 @@
 #include "editor/model/commands.h"
 
+using editor::Tstaticsprite;
+
 namespace {
 
 // Keys of header changes: one per field, apart from the object changes' keys.

@@ -20,6 +20,8 @@ constexpr int aimLength = 100; // pixels
 
 } // namespace
 
+namespace editor {
+
 Tfunct::Tfunct(TSpriteEngine &engine, const MarkerStyle &style)
     : TImageSprite(engine), style_(style)
 {
@@ -122,3 +124,5 @@ void Tfunct::onDraw(QPainter &canvas)
     else if (style_.everyReach && active != 0)
         drawReach(canvas, false);
 }
+
+} // namespace editor

@@ -12,6 +12,8 @@ struct MarkerStyle
     bool everyReach = false;
 };
 
+namespace editor {
+
 // The function marker of a placed object: the values of its turret function, with the launch
 // point as the sprite's position. It has no picture and no size, so a click never finds it; it
 // draws the trigger box, the launch point and the aim of its owner while the owner is selected.
@@ -58,3 +60,5 @@ private:
 
     const MarkerStyle &style_;
 };
+
+} // namespace editor

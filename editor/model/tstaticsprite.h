@@ -5,11 +5,13 @@
 #include <QString>
 #include <cstdint>
 
-class Tfunct;
-
 // Identifies a placed object for as long as the editor runs, also after it has been deleted
 // and brought back by an undo: commands name objects by it, never by address.
 using ObjectId = std::uint64_t;
+
+namespace editor {
+
+class Tfunct;
 
 // The editor's placed object: a picture at a place, with the values the environment file keeps
 // for it. It is a picture of the arena, not a simulation: it never moves by itself.
@@ -33,3 +35,5 @@ public:
 
     const ObjectId id;
 };
+
+} // namespace editor

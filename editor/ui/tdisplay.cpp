@@ -21,6 +21,8 @@
 #include <QSpinBox>
 #include <QTimer>
 
+using editor::Tstaticsprite;
+
 HistoryStep::HistoryStep(QUndoStack &history, const QString &text) : history_(history)
 {
     history_.beginMacro(text);

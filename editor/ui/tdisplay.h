@@ -69,7 +69,7 @@ public:
     void moveSelected(int dx, int dy); // arrow keys: one step of the history
     void duplicateSelected();          // 16 pixels down and right, with its function; selected
     // Selects an object as a click on it does (the panel shows it); null ends the selection.
-    void selectObject(Tstaticsprite *object);
+    void selectObject(editor::Tstaticsprite *object);
     // The snapping grid: 0 = off; else one of gridSizes.
     int grid() const { return view.grid; }
     void setGrid(int size);

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cmath>
 
+using editor::Tstaticsprite;
+
 void TDisplay::undo()
 {
     panel_.commitHeader();

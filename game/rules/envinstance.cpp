@@ -7,6 +7,9 @@
 #include "game/rules/sprites/tstaticsprite.h"
 #include "platform/core/ini.h"
 
+using zk3::Tfunct;
+using zk3::Tstaticsprite;
+
 namespace {
 
 // The names an object's rules will look up later, checked now so that a broken arena fails

@@ -3,10 +3,12 @@
 #include <QString>
 
 class IniFile;
-class Tstaticsprite;
 struct EnvObject;
 struct GameState;
 struct NeededName;
+namespace zk3 {
+class Tstaticsprite;
+}
 
 // Turning an environment file's objects into live sprites of the match: one Tstaticsprite per
 // section sprite1, sprite2 … and, where funct n holds a key, its Tfunct created right after it.
@@ -20,7 +22,7 @@ int instantiateEnvironment(GameState &game, const IniFile &ini);
 // Checks every name the object will need, then creates its static sprite and, if it has one,
 // its function sprite, with every number brought within the play limits (withinPlayLimits).
 // Nothing is created when a name is missing.
-Tstaticsprite *instantiateObject(GameState &game, const EnvObject &object);
+zk3::Tstaticsprite *instantiateObject(GameState &game, const EnvObject &object);
 
 // Looks a name of the arena up in `sys` or `envwave`; throws when it is missing.
 void lookUpArenaName(const GameState &game, const NeededName &name);

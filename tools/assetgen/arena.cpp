@@ -144,9 +144,9 @@ EnvHeader header(const QString &name, const QStringList &notes)
 
 } // namespace
 
-Arena courtyard()
+ArenaFile courtyard()
 {
-    Arena a;
+    ArenaFile a;
     a.header =
         header("Kamenné nádvorie",
                {"Dláždené nádvorie s jazierkami, kamennými múrmi, debnami a sudmi na rozbitie.",
@@ -196,9 +196,9 @@ Arena courtyard()
     return a;
 }
 
-Arena watchtower()
+ArenaFile watchtower()
 {
-    Arena a;
+    ArenaFile a;
     a.header =
         header("Strážna veža",
                {"Menšie nádvorie pre obrazovku 1024 x 768.",

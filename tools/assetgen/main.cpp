@@ -42,9 +42,9 @@ int main(int argc, char **argv)
         writeSoundCollection(dir.filePath("sound.zks"), playerSounds());
         writeImageCollection(dir.filePath("zem.zki"), arenaImages());
         writeSoundCollection(dir.filePath("zem.zks"), arenaSounds());
-        const Arena arena = courtyard();
+        const ArenaFile arena = courtyard();
         writeEnvironment(dir.filePath("zem.env"), arena.header, arena.objects);
-        const Arena small = watchtower();
+        const ArenaFile small = watchtower();
         writeEnvironment(dir.filePath("veza.env"), small.header, small.objects);
     } catch (const Error &e) {
         std::fprintf(stderr, "assetgen: %s\n", qPrintable(e.text()));

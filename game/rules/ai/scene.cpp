@@ -17,6 +17,9 @@
 #include <algorithm>
 #include <cmath>
 
+using zk3::Tfunct;
+using zk3::Tstaticsprite;
+
 namespace ai {
 
 bool Actor::has(int code) const

@@ -17,6 +17,9 @@
 #include <typeinfo>
 #include <unordered_map>
 
+using zk3::Tfunct;
+using zk3::Tstaticsprite;
+
 namespace {
 
 // A small, fast mixing hash over 64-bit words; every value the state holds goes in as one.

@@ -34,6 +34,8 @@ double startSpeed(double direction, int moveCount, int divisor)
 
 } // namespace
 
+namespace zk3 {
+
 Tfunct::Tfunct(TSpriteEngine &engine, GameState &game) : TSprite(engine), game(game)
 {
     addKind(kindBit);
@@ -162,3 +164,5 @@ void Tfunct::launch(Tplayer *target, int moveCount)
     made->setY(y());
     playEnvironmentSound(game, snd);
 }
+
+} // namespace zk3

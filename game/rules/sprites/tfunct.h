@@ -8,6 +8,9 @@
 
 struct GameState;
 class Tplayer;
+
+namespace zk3 {
+
 class Tstaticsprite;
 
 // A function sprite: the invisible controller that turns a placed object into a turret or a
@@ -61,3 +64,5 @@ private:
 
     GameState &game;
 };
+
+} // namespace zk3

@@ -14,6 +14,8 @@
 #include <cmath>
 #include <numbers>
 
+using zk3::Tstaticsprite;
+
 Tplayer::Tplayer(TSpriteEngine &engine, GameState &game) : TImageSpriteEx(engine), game(game)
 {
     addKind(kindBit);

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace zk3 {
+
 Tstaticsprite::Tstaticsprite(TSpriteEngine &engine, GameState &game)
     : TImageSpriteEx(engine), game(game)
 {
@@ -87,3 +89,5 @@ void Tstaticsprite::breakUp()
         piece->setY(game.Random(20) + y() + units::div(height(), 2) - 10);
     }
 }
+
+} // namespace zk3

@@ -6,8 +6,11 @@
 
 #include <QString>
 
-class Tfunct;
 struct GameState;
+
+namespace zk3 {
+
+class Tfunct;
 
 // An object an environment places in a match: a wall, a destructible block, water or a falling
 // crate. Its material decides what it does to shots (solid ones stop them, water wets them) and
@@ -54,3 +57,5 @@ private:
     // Plays the break sound, kills the sprite and scatters 10 to 19 pieces of debris.
     void breakUp();
 };
+
+} // namespace zk3

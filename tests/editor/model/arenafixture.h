@@ -40,7 +40,7 @@ protected:
         return p;
     }
 
-    Tstaticsprite *place(const QString &name, int x, int y, int z = 2)
+    editor::Tstaticsprite *place(const QString &name, int x, int y, int z = 2)
     {
         return arena.insert(arena.created(panel(name, x, y, z)));
     }

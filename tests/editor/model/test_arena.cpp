@@ -5,6 +5,9 @@
 
 #include <climits>
 
+using editor::Tfunct;
+using editor::Tstaticsprite;
+
 TEST_F(ArenaTest, ClickFindsTheTopmostObject)
 {
     Tstaticsprite *low = place("wall", 100, 100, 1);

@@ -2,6 +2,8 @@
 #include "editor/model/arenaview.h"
 #include "tests/editor/model/arenafixture.h"
 
+using editor::Tstaticsprite;
+
 namespace {
 
 // Pixels of the picture inside the rectangle that are mostly blue (the trigger box's hatch).

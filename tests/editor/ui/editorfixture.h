@@ -88,7 +88,7 @@ protected:
     }
     // Creates an object of that picture with its corner at the point, as a click on empty
     // ground and "Create" do; where an object lies, its place is typed into the panel.
-    Tstaticsprite *createAt(const QString &picture, QPoint at)
+    editor::Tstaticsprite *createAt(const QString &picture, QPoint at)
     {
         click(at);
         if (!panel->Button1->isEnabled()) {

@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <QTimer>
 
+using editor::Tstaticsprite;
+
 namespace {
 
 struct Buttons

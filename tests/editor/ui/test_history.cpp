@@ -8,6 +8,8 @@
 #include <QFile>
 #include <random>
 
+using editor::Tstaticsprite;
+
 class HistoryTest : public EditorTest
 {
 protected:

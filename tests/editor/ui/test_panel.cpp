@@ -9,6 +9,8 @@
 #include <QSet>
 #include <QToolButton>
 
+using editor::Tstaticsprite;
+
 TEST_F(EditorTest, PanelControls)
 {
     TMain &w = *panel;

@@ -8,6 +8,9 @@
 #include <climits>
 #include <sys/stat.h>
 
+using editor::Tfunct;
+using editor::Tstaticsprite;
+
 class SaveLoadTest : public EditorTest
 {
 protected:

@@ -9,6 +9,8 @@
 #include <csignal>
 #include <sys/types.h>
 
+using editor::Tstaticsprite;
+
 class ShortcutTest : public EditorTest
 {
 protected:

@@ -5,6 +5,9 @@
 #include "tests/game/rules/test_match_fixture.h"
 #include "tests/game/rules/test_static_fixture.h"
 
+using zk3::Tfunct;
+using zk3::Tstaticsprite;
+
 using arenafixture::ArenaWorld;
 using arenafixture::object;
 

@@ -10,6 +10,9 @@
 #include <cmath>
 #include <numbers>
 
+using zk3::Tfunct;
+using zk3::Tstaticsprite;
+
 using arenafixture::ArenaWorld;
 using arenafixture::object;
 

@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+using zk3::Tstaticsprite;
+
 using fixture::World;
 
 namespace {

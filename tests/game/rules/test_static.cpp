@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+using zk3::Tstaticsprite;
+
 using arenafixture::ArenaWorld;
 using arenafixture::object;
 
