@@ -78,8 +78,8 @@ Tmain::Tmain(GameState &state, const ProgramFolders &folders, const QString &are
 {
     setObjectName(QStringLiteral("main"));
     setWindowTitle(QStringLiteral("Zarkul 3.7.4.be"));
-    // The original's 8-point sans serif is narrow; a semi-condensed DejaVu keeps the captions
-    // inside the original control sizes (Qt stretches the face when no condensed one exists).
+    // The controls are sized for a narrow 8-point sans serif; a semi-condensed DejaVu keeps the
+    // captions inside them (Qt stretches the face when no condensed one exists).
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(11);
     font.setStretch(QFont::SemiCondensed);

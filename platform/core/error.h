@@ -3,8 +3,8 @@
 #include <QString>
 #include <stdexcept>
 
-// Every failure the user may see is an Error carrying the system's own text; it is caught only
-// where the program decides what to show, everywhere else by the top-level handler.
+// Every failure the user may see is an Error carrying the words the user is to read; it is caught
+// only where the program decides what to show, everywhere else by the top-level handler.
 class Error : public std::runtime_error
 {
 public:

@@ -40,8 +40,8 @@ int hexDigit(QChar c)
 }
 
 // Decimal within the 32-bit range with an optional sign, or hexadecimal of up to eight digits
-// after a leading `$` or `0x` (which, like the original reader, wraps $FFFFFFFF to -1). A sign
-// before a hexadecimal value makes no integer.
+// after a leading `$` or `0x`, taken as the 32 bits they spell ($FFFFFFFF is -1). A sign before
+// a hexadecimal value makes no integer.
 std::optional<int> parseInteger(QStringView text)
 {
     QStringView digits = text;

@@ -37,7 +37,7 @@ public:
     // The application's standard error box.
     virtual void error(QWidget *parent, const QString &text) = 0;
     // A plain modal message. Details (which file, and why) go into the box's details and to
-    // standard error, so the system's own text stays as it is.
+    // standard error, so the message itself stays word for word as the program puts it.
     virtual void message(QWidget *parent, const QString &text, const QString &details = {}) = 0;
     // A question answered with one of the buttons (captions in order); returns the index of
     // the one pressed. Closing the box answers with the last button.

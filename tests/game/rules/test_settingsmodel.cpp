@@ -70,7 +70,7 @@ TEST_F(SettingsFileTest, MissingKeysTakeTheReadDefaults)
     EXPECT_EQ(s.players[1].image, "green.zki");
     EXPECT_EQ(s.env, "zem.env");
     EXPECT_FALSE(s.options.dor);
-    EXPECT_TRUE(s.options.nam); // design default off, read default on
+    EXPECT_TRUE(s.options.nam); // its check box starts off, but a missing key reads as on
     EXPECT_TRUE(s.options.bul);
 }
 
