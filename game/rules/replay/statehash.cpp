@@ -13,6 +13,7 @@
 
 #include <bit>
 #include <cstring>
+#include <string_view>
 #include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
@@ -70,15 +71,21 @@ public:
         order_ = order;
     }
     void add(std::int64_t v) { add(std::uint64_t(v)); }
-    // A class: the hash of its name, computed once per class.
+    // A class: the hash of its name, computed once per class. The game's placed objects were
+    // named without their namespace when the replays kept so far were recorded: their hashes
+    // must not change with it.
     void add(const std::type_info &type)
     {
         static std::unordered_map<std::type_index, std::uint64_t> names;
         auto [at, fresh] = names.try_emplace(std::type_index(type), 0);
         if (fresh) {
+            std::string_view name = type.name();
+            constexpr std::string_view game = "N3zk3";
+            if (name.starts_with(game) && name.ends_with('E'))
+                name = name.substr(game.size(), name.size() - game.size() - 1);
             std::uint64_t f = 0xcbf29ce484222325ull; // FNV-1a
-            for (const char *c = type.name(); *c; ++c)
-                f = (f ^ std::uint8_t(*c)) * 0x100000001b3ull;
+            for (const char c : name)
+                f = (f ^ std::uint8_t(c)) * 0x100000001b3ull;
             at->second = f;
         }
         add(at->second);

@@ -28,6 +28,13 @@ for settings in "$here"/*.settings.ini; do
   cmp "$out/$name.csv" "$work/$name.undrawn.csv" ||
     { echo "$name: the trace depends on drawing" >&2; exit 1; }
 done
+# Replays recorded by earlier versions (the replay fuzzer's seeds) still take their recorded
+# course: every state hash they hold matches.
+for replay in "$here"/../../../../fuzz/replay/corpus/*.zkr; do
+  case "$replay" in *truncated*) continue ;; esac
+  (cd "$work" && "$bin/zk3-sim" --replay "$replay" --files "$work" --force >/dev/null) ||
+    { echo "$(basename "$replay"): no longer plays as recorded" >&2; exit 1; }
+done
 if [ "${3:-}" = "--record" ]; then
   (cd "$out" && sha256sum -- *.csv *.png) > "$here/expected.sha256"
   echo "recorded $(wc -l < "$here/expected.sha256") checksums"
