@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QThread>
+#include <QTimer>
 #include <QWindow>
 
 namespace {
@@ -130,6 +131,12 @@ public:
         main_.setFixedSize(main_.savedBounds.size());
         main_.setGeometry(main_.savedBounds);
         main_.showNormal();
+        // A busy window manager may map the recreated window before it takes the place asked
+        // for, and put it in a corner: once it is shown, the place is asked for again.
+        QTimer::singleShot(250, &main_, [this] {
+            if (!matchMode_ && main_.isVisible() && main_.geometry() != main_.savedBounds)
+                main_.setGeometry(main_.savedBounds);
+        });
         for (QWidget *w :
              std::initializer_list<QWidget *>{main_.setup, main_.sysgroup, main_.Envgroup,
                                               main_.Button1, main_.Button2, main_.crt})

@@ -31,8 +31,14 @@ for match in 1 2 3; do
     [ "$size" = "WIDTH=529" ] || back=1
   done
   [ -n "$back" ] || { echo "match $match did not start" >&2; exit 1; }
-  sleep 1
-  now=$(where)
+  # A slow machine (a sanitizer build under load) may show the window before the window manager
+  # has placed it: give the placement up to ten seconds to settle where it was.
+  now=
+  for _ in $(seq 100); do
+    sleep 0.1
+    now=$(where)
+    [ "$now" = "$first" ] && break
+  done
   [ "$now" = "$first" ] || { echo "after match $match the window is at $now, was $first" >&2; exit 1; }
 done
 echo "the settings window came back at $first after three matches"
